@@ -1,0 +1,25 @@
+// The values shared with the portal that the sign-in link is built with. They come from
+// portal.ini at start, never from the source.
+#pragma once
+
+#include <string>
+
+namespace kolve {
+
+struct PortalSettings;
+
+struct LinkConstants {
+    std::u16string PortalHost;         // host[:port] of the portal's HTTPS server
+    std::u16string PayloadKeyText;     // 32 ASCII letters or digits: the AES-256 key
+    std::u16string PayloadIVText;      // 16 ASCII letters or digits: the CBC vector
+    std::u16string SignaturePrefixTag; // 5 ASCII characters before the signed payload
+    std::u16string SignatureSuffixTag; // 2 ASCII characters after it
+};
+
+LinkConstants LinkConstantsFrom(const PortalSettings& settings);
+
+// Installed once at start; InstalledLinkConstants throws std::logic_error before that.
+void InstallLinkConstants(LinkConstants constants);
+const LinkConstants& InstalledLinkConstants();
+
+} // namespace kolve

@@ -1,0 +1,31 @@
+// The sign-in link: the payload text (two codes, the password's MD5, the machine's
+// identifiers) encrypted into `q`, and an MD5 signature over the plain payload in `xhash`.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "link/MachineIdentity.h"
+
+namespace kolve {
+
+// "https://" host "/Login/ClientNew?q=" cipher "&xhash=" signature. Trims the three inputs.
+// Needs a live data module (PayloadCipher) and installed link constants.
+std::u16string BuildSignInLink(const std::u16string& customerCode, const std::u16string& userCode,
+                               const std::u16string& password,
+                               MachinePlatform& platform = SystemMachinePlatform());
+
+// MD5 of the text's hash bytes (one byte per UTF-16 unit: ASCII as it is, anything else
+// "?"), as 32 lower-case hex digits.
+std::u16string Md5HexLower(std::u16string_view text);
+
+// The percent-encoding of the `q` value: letters, digits and ! $ ' ( ) * - . @ _ stay, the
+// blank becomes "+", other ASCII "%XX", the rest "%XX" per UTF-8 byte.
+std::u16string PercentEncode(std::u16string_view text);
+
+// "LoginWithClient_" and the seven payload fields joined by "_".
+std::u16string PayloadText(const std::u16string& customer, const std::u16string& user,
+                           const std::u16string& passwordHash, const std::u16string& fingerprint,
+                           const std::u16string& adapter);
+
+} // namespace kolve

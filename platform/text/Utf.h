@@ -1,0 +1,20 @@
+// Conversions between the UTF-16 texts the system works in and the UTF-8 of GTK and the
+// command line. Only the edges of the program convert; everything inside stays UTF-16.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kolve {
+
+// Converts UTF-8 to UTF-16. Bytes that are not valid UTF-8 each become U+FFFD, so that no
+// input is lost silently and no input can make the conversion fail.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
+// Converts UTF-16 to UTF-8. An unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// Appends the UTF-8 form of one code point (at most U+10FFFF) to `out`.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+} // namespace kolve
