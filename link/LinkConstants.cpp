@@ -18,7 +18,9 @@ LinkConstants LinkConstantsFrom(const PortalSettings& s) {
     return {s.Host, s.PayloadKey, s.PayloadIV, s.SignaturePrefix, s.SignatureSuffix};
 }
 
-void InstallLinkConstants(LinkConstants constants) { Slot() = std::move(constants); }
+void InstallLinkConstants(LinkConstants constants) {
+    Slot() = std::move(constants);
+}
 
 const LinkConstants& InstalledLinkConstants() {
     if (!Slot())

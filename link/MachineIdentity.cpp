@@ -35,7 +35,9 @@ MachinePlatform& SystemMachinePlatform() {
     return platform;
 }
 
-bool IsCpuIdAvailable(MachinePlatform& platform) { return platform.CpuIdFlagToggles(); }
+bool IsCpuIdAvailable(MachinePlatform& platform) {
+    return platform.CpuIdFlagToggles();
+}
 
 CpuIdRegisters QueryCpuId(MachinePlatform& platform, uint32_t leaf) {
     if (!IsCpuIdAvailable(platform))
@@ -77,7 +79,9 @@ std::u16string GetCpuBrand(MachinePlatform& platform) {
     return brand;
 }
 
-int32_t GetProcessorCount(MachinePlatform& platform) { return platform.NumberOfProcessors(); }
+int32_t GetProcessorCount(MachinePlatform& platform) {
+    return platform.NumberOfProcessors();
+}
 
 std::u16string GetCpuRegisterHex(MachinePlatform& platform) {
     const CpuIdRegisters first = QueryCpuId(platform, 1);
@@ -116,8 +120,7 @@ std::u16string GetMachineFingerprint(MachinePlatform& platform) {
     const uint32_t c2 = Crc32OfText(GetCpuRegisterHex(platform));
     const std::u16string t = HexDigits(c1, 4) + HexDigits(c2, 8);
     const uint32_t c3 = Crc32OfText(t);
-    return t.substr(0, 4) + u"-" + t.substr(4, 4) + u"-" + t.substr(8, 4) + u"-" +
-           HexDigits(c3, 4);
+    return t.substr(0, 4) + u"-" + t.substr(4, 4) + u"-" + t.substr(8, 4) + u"-" + HexDigits(c3, 4);
 }
 
 std::u16string GetLanaAdapterAddress(MachinePlatform& platform, uint8_t lana) {

@@ -17,10 +17,10 @@ namespace kolve {
 class MachinePlatform {
 public:
     virtual ~MachinePlatform() = default;
-    virtual bool CpuIdFlagToggles() = 0;                  // the EFLAGS ID-bit test
+    virtual bool CpuIdFlagToggles() = 0;                    // the EFLAGS ID-bit test
     virtual CpuIdRegisters ExecuteCpuId(uint32_t leaf) = 0; // one CPUID execution
-    virtual int32_t NumberOfProcessors() = 0;             // GetSystemInfo's count
-    virtual uint8_t Netbios(NCB& ncb) = 0;                // one NetBIOS command
+    virtual int32_t NumberOfProcessors() = 0;               // GetSystemInfo's count
+    virtual uint8_t Netbios(NCB& ncb) = 0;                  // one NetBIOS command
 };
 
 // The real processor and network interfaces of this machine.

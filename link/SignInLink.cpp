@@ -74,8 +74,8 @@ std::u16string PayloadText(const std::u16string& customer, const std::u16string&
                            const std::u16string& passwordHash, const std::u16string& fingerprint,
                            const std::u16string& adapter) {
     // The sixth and seventh fields are always empty, so the text ends in the adapter and "__".
-    return u"LoginWithClient_" + customer + u"_" + user + u"_" + passwordHash + u"_" +
-           fingerprint + u"_" + adapter + u"__";
+    return u"LoginWithClient_" + customer + u"_" + user + u"_" + passwordHash + u"_" + fingerprint +
+           u"_" + adapter + u"__";
 }
 
 std::u16string BuildSignInLink(const std::u16string& customerCode, const std::u16string& userCode,

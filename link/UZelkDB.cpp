@@ -14,7 +14,9 @@ void TZelkDB::DataModuleCreate() {
     PayloadCipher->IVLength = 16;
 }
 
-void TZelkDB::DataModuleDestroy() { PayloadCipher.reset(); }
+void TZelkDB::DataModuleDestroy() {
+    PayloadCipher.reset();
+}
 
 std::u16string EncryptPayload(const std::u16string& text) {
     if (!PayloadCipher)

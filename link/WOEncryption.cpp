@@ -66,7 +66,9 @@ int Base64Value(char c) {
 
 } // namespace
 
-std::unique_ptr<TWoEncryption> TWoEncryption::create() { return std::make_unique<TWoEncryption>(); }
+std::unique_ptr<TWoEncryption> TWoEncryption::create() {
+    return std::make_unique<TWoEncryption>();
+}
 
 std::string Base64Encode(const std::string& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');

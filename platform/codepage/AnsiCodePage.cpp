@@ -11,7 +11,9 @@
 namespace kolve {
 namespace {
 
-std::string IconvName(int number) { return "CP" + std::to_string(number); }
+std::string IconvName(int number) {
+    return "CP" + std::to_string(number);
+}
 
 // iconv's transliteration tables come from the LC_CTYPE locale of the calling thread; in the
 // plain "C" locale it has none and every missing character turns into "?". The built-in
@@ -76,9 +78,10 @@ AnsiCodePage::AnsiCodePage(int number) : number_(number) {
         char* outPtr = reinterpret_cast<char*>(out);
         size_t outLeft = sizeof out;
         iconv(decoder.get(), nullptr, nullptr, nullptr, nullptr);
-        const bool ok = iconv(decoder.get(), &inPtr, &inLeft, &outPtr, &outLeft) !=
-                        static_cast<size_t>(-1);
-        if (ok && outLeft == 0 && byte != 0)
+        const bool ok =
+            iconv(decoder.get(), &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+        // A lead byte of a multi-byte code page is an incomplete sequence on its own.
+        if (!ok && errno == EINVAL)
             throw CodePageError("code page " + std::to_string(number) + " is not single-byte");
         decode_[byte] = ok && outLeft == sizeof out - 2 ? out[0] : char16_t{0xFFFD};
     }
@@ -104,8 +107,7 @@ std::string AnsiCodePage::ToAnsi(std::u16string_view text) const {
         if (!encoder) {
             encoder = OpenIconv(IconvName(number_) + "//TRANSLIT", "UTF-8");
             if (!encoder)
-                throw CodePageError("code page " + std::to_string(number_) +
-                                    " is not available");
+                throw CodePageError("code page " + std::to_string(number_) + " is not available");
         }
         TransliterationLocale locale;
         const std::string bytes = EncodeOne(static_cast<iconv_t>(encoder.get()), unit);
@@ -138,6 +140,8 @@ const AnsiCodePage& ActiveCodePage() {
     return *slot;
 }
 
-void SetActiveCodePage(int number) { ActiveSlot() = std::make_unique<AnsiCodePage>(number); }
+void SetActiveCodePage(int number) {
+    ActiveSlot() = std::make_unique<AnsiCodePage>(number);
+}
 
 } // namespace kolve

@@ -10,11 +10,17 @@
 namespace kolve {
 
 #if defined(__x86_64__)
-bool CpuIdFlagToggles() { return true; } // every x86-64 processor has CPUID
+bool CpuIdFlagToggles() {
+    return true;
+} // every x86-64 processor has CPUID
 #elif defined(__i386__)
-bool CpuIdFlagToggles() { return __get_cpuid_max(0, nullptr) != 0; }
+bool CpuIdFlagToggles() {
+    return __get_cpuid_max(0, nullptr) != 0;
+}
 #else
-bool CpuIdFlagToggles() { return false; }
+bool CpuIdFlagToggles() {
+    return false;
+}
 #endif
 
 CpuIdRegisters ExecuteCpuId(uint32_t leaf) {

@@ -52,6 +52,8 @@ uint8_t NetbiosOn(const std::vector<HardwareInterface>& interfaces, NCB& ncb) {
     return code;
 }
 
-uint8_t Netbios(NCB& ncb) { return NetbiosOn(ListHardwareInterfaces(), ncb); }
+uint8_t Netbios(NCB& ncb) {
+    return NetbiosOn(ListHardwareInterfaces(), ncb);
+}
 
 } // namespace kolve

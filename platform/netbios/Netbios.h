@@ -80,7 +80,7 @@ static_assert(sizeof(ADAPTER_STATUS) == 60);
 
 // One network interface that can stand behind a LANA.
 struct HardwareInterface {
-    int index = 0;   // the kernel's interface index
+    int index = 0;    // the kernel's interface index
     std::string name; // e.g. "eth0"
     std::array<uint8_t, 6> address{};
 };

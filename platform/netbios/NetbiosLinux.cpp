@@ -28,8 +28,9 @@ std::vector<HardwareInterface> ListHardwareInterfaces() {
         result.push_back(hw);
     }
     freeifaddrs(list);
-    std::sort(result.begin(), result.end(),
-              [](const HardwareInterface& a, const HardwareInterface& b) { return a.index < b.index; });
+    std::sort(
+        result.begin(), result.end(),
+        [](const HardwareInterface& a, const HardwareInterface& b) { return a.index < b.index; });
     return result;
 }
 

@@ -3,8 +3,12 @@
 
 namespace kolve {
 
-std::filesystem::path ExecutablePath() { return std::filesystem::read_symlink("/proc/self/exe"); }
+std::filesystem::path ExecutablePath() {
+    return std::filesystem::read_symlink("/proc/self/exe");
+}
 
-std::filesystem::path ExecutableDirectory() { return ExecutablePath().parent_path(); }
+std::filesystem::path ExecutableDirectory() {
+    return ExecutablePath().parent_path();
+}
 
 } // namespace kolve

@@ -16,7 +16,9 @@ namespace {
 bool IsAsciiAlnum(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
-bool IsPrintableAscii(char16_t c) { return c > u' ' && c < 0x7F; }
+bool IsPrintableAscii(char16_t c) {
+    return c > u' ' && c < 0x7F;
+}
 
 bool IsHostAndPort(const std::u16string& value) {
     const size_t colon = value.find(u':');
@@ -88,12 +90,12 @@ PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
                                    ExactlyOf(32, IsAsciiAlnum));
     s.PayloadIV = reader.Required(u"portal", u"PayloadIV", "16 ASCII letters or digits",
                                   ExactlyOf(16, IsAsciiAlnum));
-    s.SignaturePrefix = reader.Required(u"portal", u"SignaturePrefix",
-                                        "5 printable ASCII characters",
-                                        ExactlyOf(5, IsPrintableAscii));
-    s.SignatureSuffix = reader.Required(u"portal", u"SignatureSuffix",
-                                        "2 printable ASCII characters",
-                                        ExactlyOf(2, IsPrintableAscii));
+    s.SignaturePrefix =
+        reader.Required(u"portal", u"SignaturePrefix", "5 printable ASCII characters",
+                        ExactlyOf(5, IsPrintableAscii));
+    s.SignatureSuffix =
+        reader.Required(u"portal", u"SignatureSuffix", "2 printable ASCII characters",
+                        ExactlyOf(2, IsPrintableAscii));
     s.PasswordKey = reader.Required(u"remember", u"PasswordKey", "12 printable ASCII characters",
                                     ExactlyOf(12, IsPrintableAscii));
 
@@ -106,9 +108,9 @@ PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
     }
 
     if (const auto codePage = reader.Optional(u"platform", u"CodePage"); !codePage.empty()) {
-        const bool digits = codePage.size() <= 5 &&
-                            std::all_of(codePage.begin(), codePage.end(),
-                                        [](char16_t c) { return c >= u'0' && c <= u'9'; });
+        const bool digits =
+            codePage.size() <= 5 && std::all_of(codePage.begin(), codePage.end(),
+                                                [](char16_t c) { return c >= u'0' && c <= u'9'; });
         try {
             if (!digits)
                 throw CodePageError("not a number");
@@ -121,6 +123,8 @@ PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
     return s;
 }
 
-std::filesystem::path DefaultSettingsPath() { return ExecutableDirectory() / "portal.ini"; }
+std::filesystem::path DefaultSettingsPath() {
+    return ExecutableDirectory() / "portal.ini";
+}
 
 } // namespace kolve

@@ -90,8 +90,8 @@ int Run(const Options& options) {
     kolve::InstallLinkConstants(kolve::LinkConstantsFrom(settings));
     const std::u16string password = kolve::Utf8ToUtf16(ReadPasswordLine());
     kolve::TZelkDB dataModule;
-    const std::u16string link = kolve::BuildSignInLink(
-        kolve::Utf8ToUtf16(*options.customer), kolve::Utf8ToUtf16(*options.user), password);
+    const std::u16string link = kolve::BuildSignInLink(kolve::Utf8ToUtf16(*options.customer),
+                                                       kolve::Utf8ToUtf16(*options.user), password);
     std::cout << kolve::Utf16ToUtf8(link) << '\n';
     return 0;
 }

@@ -1,0 +1,109 @@
+// portal.ini: a valid file loads; each missing or malformed value is named, never shown.
+#include <gtest/gtest.h>
+
+#include "platform/settings/PortalSettings.h"
+#include "platform/text/Utf.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve {
+namespace {
+
+using test::TempDir;
+using test::WriteFile;
+
+std::map<std::string, std::string> ValidValues() {
+    return {{"Host", "portal.example.com:8443"}, {"PayloadKey", "abcdefghijklmnopqrstuvwxyz012345"},
+            {"PayloadIV", "ABCDEFGHIJKLMNOP"},   {"SignaturePrefix", "P#x!1"},
+            {"SignatureSuffix", "z;"},           {"PasswordKey", "remember-Key"}};
+}
+
+std::string IniText(const std::map<std::string, std::string>& v, const std::string& extra = "") {
+    std::string s = "[portal]\r\n";
+    for (const char* k : {"Host", "PayloadKey", "PayloadIV", "SignaturePrefix", "SignatureSuffix"})
+        if (v.count(k))
+            s += std::string(k) + "=" + v.at(k) + "\r\n";
+    s += extra;
+    s += "[remember]\r\n";
+    if (v.count("PasswordKey"))
+        s += "PasswordKey=" + v.at("PasswordKey") + "\r\n";
+    return s;
+}
+
+TEST(PortalSettings, LoadsAValidFile) {
+    TempDir dir;
+    WriteFile(dir / "portal.ini", IniText(ValidValues(), "TrustedCertificate = cert.pem\r\n") +
+                                      "[platform]\r\nCodePage=1252\r\n");
+    WriteFile(dir / "cert.pem", "pem");
+    const PortalSettings s = LoadPortalSettings(dir / "portal.ini");
+    EXPECT_EQ(Utf16ToUtf8(s.Host), "portal.example.com:8443");
+    EXPECT_EQ(Utf16ToUtf8(s.PayloadKey), "abcdefghijklmnopqrstuvwxyz012345");
+    EXPECT_EQ(Utf16ToUtf8(s.SignatureSuffix), "z;");
+    EXPECT_EQ(Utf16ToUtf8(s.PasswordKey), "remember-Key");
+    EXPECT_EQ(s.TrustedCertificate, dir / "cert.pem");
+    EXPECT_EQ(s.CodePage, 1252);
+}
+
+TEST(PortalSettings, OptionalValuesHaveDefaults) {
+    TempDir dir;
+    WriteFile(dir / "portal.ini", IniText(ValidValues()));
+    const PortalSettings s = LoadPortalSettings(dir / "portal.ini");
+    EXPECT_TRUE(s.TrustedCertificate.empty());
+    EXPECT_EQ(s.CodePage, 1254);
+}
+
+TEST(PortalSettings, EachBadValueIsNamedWithItsFileButNotShown) {
+    struct Case {
+        std::string key, value; // an empty value means the key is left out
+    };
+    const Case cases[] = {
+        {"Host", ""},
+        {"Host", "bad host"},
+        {"Host", "h:0"},
+        {"Host", "h:70000"},
+        {"Host", "h/evil"},
+        {"PayloadKey", ""},
+        {"PayloadKey", "short"},
+        {"PayloadKey", "abcdefghijklmnopqrstuvwxyz01234!"},
+        {"PayloadIV", "ABCDEFGHIJKLMNO"},
+        {"SignaturePrefix", "abcdef"},
+        {"SignatureSuffix", "ü1"},
+        {"PasswordKey", "eleven-char"},
+        {"PasswordKey", ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto values = ValidValues();
+        if (c.value.empty())
+            values.erase(c.key);
+        else
+            values[c.key] = c.value;
+        WriteFile(dir / "portal.ini", IniText(values));
+        try {
+            LoadPortalSettings(dir / "portal.ini");
+            ADD_FAILURE() << c.key << "=" << c.value << " accepted";
+        } catch (const SettingsError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find((dir / "portal.ini").string()), std::string::npos) << message;
+            EXPECT_NE(message.find(c.key), std::string::npos) << message;
+            if (!c.value.empty())
+                EXPECT_EQ(message.find(c.value), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(PortalSettings, BadOptionalValuesAndMissingFileAreErrors) {
+    TempDir dir;
+    EXPECT_THROW(LoadPortalSettings(dir / "portal.ini"), SettingsError);
+    for (const std::string extra : {"TrustedCertificate=missing.pem\r\n"}) {
+        WriteFile(dir / "portal.ini", IniText(ValidValues(), extra));
+        EXPECT_THROW(LoadPortalSettings(dir / "portal.ini"), SettingsError);
+    }
+    for (const std::string codePage : {"abc", "932", "99999", "1254x"}) {
+        WriteFile(dir / "portal.ini",
+                  IniText(ValidValues()) + "[platform]\r\nCodePage=" + codePage + "\r\n");
+        EXPECT_THROW(LoadPortalSettings(dir / "portal.ini"), SettingsError) << codePage;
+    }
+}
+
+} // namespace
+} // namespace kolve

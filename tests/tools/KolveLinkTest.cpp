@@ -1,0 +1,111 @@
+// kolve-link run as a process: the link on stdout, errors on stderr with their exit codes.
+#include <gtest/gtest.h>
+
+#include "link/MachineIdentity.h"
+#include "platform/text/Utf.h"
+#include "tests/link/CryptoOracle.h"
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve {
+namespace {
+
+using namespace kolve::test;
+
+const std::string kTool = std::string(KOLVE_BIN_DIR) + "/kolve-link";
+const std::string kKey = "abcdefghijklmnopqrstuvwxyz012345";
+const std::string kIv = "ABCDEFGHIJKLMNOP";
+
+class KolveLink : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(settings, "[portal]\nHost=127.0.0.1:9443\nPayloadKey=" + kKey +
+                                "\nPayloadIV=" + kIv +
+                                "\nSignaturePrefix=PRE01\nSignatureSuffix=SF\n"
+                                "[remember]\nPasswordKey=abcdef123456\n");
+    }
+    ProcessResult Link(const std::string& input, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--settings", settings.string()});
+        return RunProcess(kTool, args, input);
+    }
+    std::string Payload(const std::string& link) {
+        const size_t q = link.find("?q=") + 3;
+        std::string value = link.substr(q, link.find("&xhash=") - q);
+        for (const auto& [from, to] : {std::pair{"%2B", "+"}, {"%2F", "/"}, {"%3D", "="}})
+            for (size_t at; (at = value.find(from)) != std::string::npos;)
+                value.replace(at, 3, to);
+        return OracleCipher(EVP_aes_256_cbc(), false, kKey, kIv, OracleBase64Decode(value), true);
+    }
+
+    TempDir dir;
+    std::filesystem::path settings = dir / "portal.ini";
+};
+
+TEST_F(KolveLink, PrintsOnlyTheLinkForAPasswordOnStdin) {
+    const ProcessResult r =
+        Link("  s3cret \r\nsecond line\n", {"--customer", "Müşteri", "--user", "ali"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(r.out.back(), '\n');
+    const std::string link = r.out.substr(0, r.out.size() - 1);
+    EXPECT_EQ(link.find('\n'), std::string::npos);
+    EXPECT_EQ(link.rfind("https://127.0.0.1:9443/Login/ClientNew?q=", 0), 0u) << link;
+    const std::string payload = Payload(link);
+    const std::string expectedStart =
+        "LoginWithClient_M\xFC\xFEteri_ali_" + OracleMd5Hex("s3cret") + "_" +
+        Utf16ToUtf8(GetMachineFingerprint()) + "_" + Utf16ToUtf8(GetAdapterAddress()) + "__";
+    EXPECT_EQ(payload, expectedStart);
+    for (const std::string& secret :
+         std::vector<std::string>{"s3cret", OracleMd5Hex("s3cret"), "LoginWith"})
+        EXPECT_EQ(r.out.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(KolveLink, CrLfAndLfPasswordLinesGiveTheSameLink) {
+    const auto crlf = Link("pw\r\n", {"--customer", "C", "--user", "U"});
+    const auto lf = Link("pw\n", {"--customer", "C", "--user", "U"});
+    const auto none = Link("pw", {"--customer", "C", "--user", "U"});
+    EXPECT_EQ(crlf.out, lf.out);
+    EXPECT_EQ(none.out, lf.out);
+}
+
+TEST_F(KolveLink, MachinePrintsFingerprintThenAdapter) {
+    const ProcessResult r = Link("", {"--machine"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, Utf16ToUtf8(GetMachineFingerprint()) + "\n" +
+                         Utf16ToUtf8(GetAdapterAddress()) + "\n");
+}
+
+TEST_F(KolveLink, UsageErrorsExitWithTwo) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--customer", "C"},
+                                                 {"--user", "U"},
+                                                 {"--bogus"},
+                                                 {"--customer"},
+                                                 {"--machine", "--customer", "C", "--user", "U"},
+                                                 {}}) {
+        const ProcessResult r = RunProcess(kTool, args, "pw\n");
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("kolve-link: "), std::string::npos);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    const ProcessResult help = RunProcess(kTool, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--machine"), std::string::npos);
+}
+
+TEST_F(KolveLink, BadSettingsExitWithOneAndNameTheFileAndKey) {
+    const ProcessResult missing =
+        RunProcess(kTool, {"--settings", (dir / "none.ini").string(), "--machine"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("none.ini"), std::string::npos) << missing.err;
+
+    WriteFile(settings, "[portal]\nHost=h\nPayloadKey=short\n");
+    const ProcessResult bad = Link("pw\n", {"--customer", "C", "--user", "U"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("PayloadKey"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err.find("short"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.out, "");
+}
+
+} // namespace
+} // namespace kolve
