@@ -1,13 +1,23 @@
-// Parsing and lookup of INI files with the Windows private-profile semantics.
+// Parsing, lookup and in-place editing of INI files with the Windows private-profile
+// semantics.
 #include "platform/ini/IniDocument.h"
 
 #include <cwctype>
 #include <locale.h>
 
+#include "platform/ini/IniWriteError.h"
+
 namespace kolve {
 namespace {
 
-bool IsIniBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+constexpr std::u16string_view kLineEnd = u"\r\n";
+
+bool IsIniBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+bool IsLineBreak(char16_t c) {
+    return c == u'\r' || c == u'\n';
+}
 
 std::u16string_view StripBlanks(std::u16string_view s) {
     while (!s.empty() && IsIniBlank(s.front()))
@@ -34,36 +44,13 @@ char16_t FoldCase(char16_t c) {
     return static_cast<char16_t>(towlower_l(static_cast<wint_t>(c), unicode));
 }
 
-// Splits the decoded units into lines and records, for each, the span of units it covers
-// (line end included), so the caller can cut the same span out of the stored bytes.
-template <typename Emit> void SplitLines(std::u16string_view units, Emit emit) {
-    size_t start = 0;
-    size_t i = 0;
-    while (i < units.size()) {
-        if (units[i] == u'\r' || units[i] == u'\n') {
-            size_t end = i + 1;
-            if (units[i] == u'\r' && end < units.size() && units[end] == u'\n')
-                ++end;
-            emit(start, i, end);
-            start = i = end;
-        } else {
-            ++i;
-        }
-    }
-    if (start < units.size())
-        emit(start, units.size(), units.size());
-}
-
-} // namespace
-
-bool IniNamesEqual(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    return true;
-}
+// What one line of an INI file is, by the private-profile rules. The views point into the
+// line that was classified.
+struct IniLineKind {
+    enum Kind { Other, Section, Entry } kind = Other;
+    std::u16string_view name;  // section or key name, blanks removed
+    std::u16string_view value; // entry value, blanks and outer quotes removed
+};
 
 IniLineKind ClassifyIniLine(std::u16string_view line) {
     IniLineKind result;
@@ -85,53 +72,189 @@ IniLineKind ClassifyIniLine(std::u16string_view line) {
     return result;
 }
 
+// Calls visit(start, textEnd, end) for each line of the units until it returns false.
+template <typename Visit> void ForEachLine(std::u16string_view units, Visit visit) {
+    size_t start = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (!IsLineBreak(units[i]))
+            continue;
+        size_t end = i + 1;
+        if (units[i] == u'\r' && end < units.size() && units[end] == u'\n')
+            ++end;
+        if (!visit(start, i, end))
+            return;
+        start = end;
+        i = end - 1;
+    }
+    if (start < units.size())
+        visit(start, units.size(), units.size());
+}
+
+bool HoldsAny(std::u16string_view text, std::u16string_view characters) {
+    return text.find_first_of(characters) != text.npos;
+}
+
+// Refuses what would not read back as written: a line break would start a new line, NUL
+// ends a text for most readers, and the other characters change how the line is classified.
+void CheckWritable(std::u16string_view section, std::u16string_view key,
+                   std::u16string_view value) {
+    constexpr std::u16string_view breaks{u"\r\n\0", 3};
+    const std::u16string_view strippedKey = StripBlanks(key);
+    if (HoldsAny(section, breaks) || HoldsAny(section, u"]"))
+        throw IniWriteError("INI: a section name cannot hold a line break, NUL or \"]\"");
+    if (strippedKey.empty() || HoldsAny(key, breaks) || HoldsAny(key, u"=") ||
+        strippedKey.front() == u'[' || strippedKey.front() == u';')
+        throw IniWriteError("INI: a key name must be non-empty, without a line break, NUL or "
+                            "\"=\", and not start with \"[\" or \";\"");
+    if (HoldsAny(value, breaks))
+        throw IniWriteError("INI: a value cannot hold a line break or NUL");
+}
+
+std::string EncodeUtf16LE(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+std::u16string DecodeUtf16LE(std::string_view bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    return units;
+}
+
+bool StartsWithUtf16LEMark(std::string_view bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+} // namespace
+
+bool IniNamesEqual(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i]))
+            return false;
+    return true;
+}
+
 IniDocument IniDocument::Parse(std::string_view bytes, const AnsiCodePage& codePage) {
     IniDocument doc;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        doc.encoding_ = IniEncoding::Utf16LE;
-        doc.preamble_ = std::string(bytes.substr(0, 2));
-        const std::string_view body = bytes.substr(2);
-        std::u16string units(body.size() / 2, u'\0');
-        for (size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<char16_t>(static_cast<unsigned char>(body[2 * i]) |
-                                             static_cast<unsigned char>(body[2 * i + 1]) << 8);
-        SplitLines(units, [&](size_t start, size_t textEnd, size_t end) {
-            doc.lines_.push_back({std::string(body.substr(2 * start, 2 * (end - start))),
-                                  units.substr(start, textEnd - start)});
-        });
-        // An odd last byte is half a character: it belongs to no line but must survive.
-        if (body.size() % 2 != 0) {
-            if (doc.lines_.empty())
-                doc.lines_.push_back({});
-            doc.lines_.back().bytes += body.back();
-        }
+    if (!StartsWithUtf16LEMark(bytes)) {
+        doc.body_ = std::string(bytes);
+        doc.units_ = codePage.FromAnsi(bytes);
         return doc;
     }
-    const std::u16string units = codePage.FromAnsi(bytes);
-    SplitLines(units, [&](size_t start, size_t textEnd, size_t end) {
-        doc.lines_.push_back({std::string(bytes.substr(start, end - start)),
-                              units.substr(start, textEnd - start)});
-    });
+    doc.encoding_ = IniEncoding::Utf16LE;
+    doc.preamble_ = std::string(bytes.substr(0, 2));
+    std::string_view body = bytes.substr(2);
+    if (body.size() % 2 != 0) {
+        doc.trailer_ = std::string(body.substr(body.size() - 1));
+        body.remove_suffix(1);
+    }
+    doc.body_ = std::string(body);
+    doc.units_ = DecodeUtf16LE(body);
     return doc;
+}
+
+IniDocument::SectionLayout IniDocument::Locate(std::u16string_view section,
+                                               std::u16string_view key) const {
+    SectionLayout layout;
+    bool inSection = false;
+    ForEachLine(units_, [&](size_t start, size_t textEnd, size_t end) {
+        const LineSpan span{start, textEnd, end};
+        const IniLineKind kind =
+            ClassifyIniLine(std::u16string_view(units_).substr(start, textEnd - start));
+        if (kind.kind == IniLineKind::Section) {
+            if (inSection)
+                return false; // the first block of the section ends here
+            inSection = !layout.header && IniNamesEqual(kind.name, section);
+            if (inSection)
+                layout.header = span;
+        } else if (inSection && kind.kind == IniLineKind::Entry) {
+            layout.lastKey = span;
+            if (IniNamesEqual(kind.name, key)) {
+                layout.keyLine = span;
+                return false;
+            }
+        }
+        return true;
+    });
+    return layout;
 }
 
 std::optional<std::u16string> IniDocument::Find(std::u16string_view section,
                                                 std::u16string_view key) const {
-    bool inSection = false;
-    bool sectionSeen = false;
-    for (const IniLine& line : lines_) {
-        const IniLineKind kind = ClassifyIniLine(line.text);
-        if (kind.kind == IniLineKind::Section) {
-            if (inSection)
-                return std::nullopt; // the first block of the section ended without the key
-            inSection = !sectionSeen && IniNamesEqual(kind.name, section);
-            sectionSeen = sectionSeen || inSection;
-        } else if (inSection && kind.kind == IniLineKind::Entry && IniNamesEqual(kind.name, key)) {
-            return kind.value;
-        }
+    const SectionLayout layout = Locate(section, key);
+    if (!layout.keyLine)
+        return std::nullopt;
+    const LineSpan& line = *layout.keyLine;
+    return std::u16string(
+        ClassifyIniLine(std::u16string_view(units_).substr(line.start, line.textEnd - line.start))
+            .value);
+}
+
+std::u16string IniDocument::Get(std::u16string_view section, std::u16string_view key,
+                                std::u16string_view defaultValue) const {
+    std::u16string value = Find(section, key).value_or(std::u16string(defaultValue));
+    if (value.size() > kProfileBufferUnits - 1)
+        value.resize(kProfileBufferUnits - 1);
+    return value;
+}
+
+void IniDocument::Set(std::u16string_view section, std::u16string_view key,
+                      std::u16string_view value, const AnsiCodePage& codePage) {
+    CheckWritable(section, key, value);
+    const SectionLayout layout = Locate(section, key);
+    if (layout.keyLine) {
+        const LineSpan& line = *layout.keyLine;
+        const std::u16string storedName(ClassifyIniLine(std::u16string_view(units_).substr(
+                                                            line.start, line.textEnd - line.start))
+                                            .name);
+        Splice(line.start, line.textEnd, storedName + u"=" + std::u16string(value), codePage);
+    } else if (layout.header) {
+        InsertLineAfter(layout.lastKey.value_or(*layout.header),
+                        std::u16string(key) + u"=" + std::u16string(value), codePage);
+    } else {
+        AppendLine(u"[" + std::u16string(section) + u"]", codePage);
+        AppendLine(std::u16string(key) + u"=" + std::u16string(value), codePage);
     }
-    return std::nullopt;
+}
+
+void IniDocument::InsertLineAfter(const LineSpan& anchor, std::u16string_view text,
+                                  const AnsiCodePage& codePage) {
+    // The last line of a file may lack a line end; it gets one before the new line follows.
+    const std::u16string lead(anchor.textEnd == anchor.end ? kLineEnd : u"");
+    Splice(anchor.end, anchor.end, lead + std::u16string(text) + std::u16string(kLineEnd),
+           codePage);
+}
+
+void IniDocument::AppendLine(std::u16string_view text, const AnsiCodePage& codePage) {
+    const bool open = !units_.empty() && !IsLineBreak(units_.back());
+    const std::u16string lead(open ? kLineEnd : u"");
+    Splice(units_.size(), units_.size(), lead + std::u16string(text) + std::u16string(kLineEnd),
+           codePage);
+}
+
+void IniDocument::Splice(size_t from, size_t to, std::u16string_view text,
+                         const AnsiCodePage& codePage) {
+    const bool utf16 = encoding_ == IniEncoding::Utf16LE;
+    const std::string bytes = utf16 ? EncodeUtf16LE(text) : codePage.ToAnsi(text);
+    // The units are decoded back from the bytes, so that a character the code page lacks is
+    // seen as what the file will hold.
+    const std::u16string units = utf16 ? std::u16string(text) : codePage.FromAnsi(bytes);
+    body_.replace(from * UnitBytes(), (to - from) * UnitBytes(), bytes);
+    units_.replace(from, to - from, units);
+}
+
+std::string IniDocument::Bytes() const {
+    return preamble_ + body_ + trailer_;
 }
 
 } // namespace kolve

@@ -1,11 +1,11 @@
-// Reading values from INI files the way GetPrivateProfileStringW does.
+// Reading and writing values of INI files the way the private-profile routines do.
 #include "platform/ini/PrivateProfile.h"
 
 #include <fstream>
 #include <iterator>
 
 #include "platform/codepage/AnsiCodePage.h"
-#include "platform/ini/IniDocument.h"
+#include "platform/ini/FileReplacement.h"
 
 namespace kolve {
 
@@ -22,18 +22,32 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
     return bytes;
 }
 
+IniDocument ReadPrivateProfile(const std::filesystem::path& file) {
+    const auto bytes = ReadFileBytes(file);
+    return bytes ? IniDocument::Parse(*bytes, ActiveCodePage()) : IniDocument();
+}
+
 std::u16string GetPrivateProfileString(std::u16string_view section, std::u16string_view key,
                                        std::u16string_view defaultValue,
                                        const std::filesystem::path& file) {
-    std::u16string value(defaultValue);
-    if (const auto bytes = ReadFileBytes(file)) {
-        const IniDocument doc = IniDocument::Parse(*bytes, ActiveCodePage());
-        if (auto found = doc.Find(section, key))
-            value = std::move(*found);
-    }
-    if (value.size() > kProfileBufferUnits - 1)
-        value.resize(kProfileBufferUnits - 1);
-    return value;
+    return ReadPrivateProfile(file).Get(section, key, defaultValue);
+}
+
+void WritePrivateProfileString(std::u16string_view section, std::u16string_view key,
+                               std::u16string_view value, const std::filesystem::path& file) {
+    const IniEntry entry{key, value};
+    WritePrivateProfileValues(section, std::span(&entry, 1), file);
+}
+
+void WritePrivateProfileValues(std::u16string_view section, std::span<const IniEntry> entries,
+                               const std::filesystem::path& file) {
+    const FileReplacement replacement(file);
+    const AnsiCodePage& codePage = ActiveCodePage();
+    IniDocument doc = replacement.Current() ? IniDocument::Parse(*replacement.Current(), codePage)
+                                            : IniDocument();
+    for (const IniEntry& entry : entries)
+        doc.Set(section, entry.Key, entry.Value, codePage);
+    replacement.Commit(doc.Bytes());
 }
 
 } // namespace kolve
