@@ -1,0 +1,47 @@
+// The length-prefixed UTF-16 strings that cross the library's interface.
+#include <cstdlib>
+#include <cstring>
+#include <openssl/crypto.h>
+
+#include "rijndael/Rijndael.h"
+
+namespace {
+
+constexpr size_t kPrefixBytes = sizeof(uint32_t);
+
+unsigned char* BlockOf(const uint16_t* text) {
+    return reinterpret_cast<unsigned char*>(const_cast<uint16_t*>(text)) - kPrefixBytes;
+}
+
+} // namespace
+
+extern "C" RijndaelString RijndaelStringAlloc(const uint16_t* units, uint32_t length) {
+    if (length > (UINT32_MAX - kPrefixBytes - 2) / 2 || (units == nullptr && length != 0))
+        return nullptr;
+    const uint32_t bytes = length * 2;
+    auto* block = static_cast<unsigned char*>(std::malloc(kPrefixBytes + bytes + 2));
+    if (block == nullptr)
+        return nullptr;
+    std::memcpy(block, &bytes, kPrefixBytes);
+    auto* text = reinterpret_cast<uint16_t*>(block + kPrefixBytes);
+    if (length != 0)
+        std::memcpy(text, units, bytes);
+    text[length] = 0;
+    return text;
+}
+
+extern "C" void RijndaelStringFree(RijndaelString text) {
+    if (text == nullptr)
+        return;
+    // The text may be a password: it is wiped before the memory goes back.
+    OPENSSL_cleanse(text, RijndaelStringLength(text) * 2);
+    std::free(BlockOf(text));
+}
+
+extern "C" uint32_t RijndaelStringLength(const uint16_t* text) {
+    if (text == nullptr)
+        return 0;
+    uint32_t bytes = 0;
+    std::memcpy(&bytes, BlockOf(text), kPrefixBytes);
+    return bytes / 2;
+}

@@ -1,0 +1,91 @@
+// Reading and writing the remembered sign-in file.
+#include "signin/RememberedSignIn.h"
+
+#include "platform/ini/PrivateProfile.h"
+#include "platform/process/ExecutablePath.h"
+#include "platform/settings/PortalSettings.h"
+#include "platform/text/Trim.h"
+#include "rijndael/RijndaelClient.h"
+
+namespace kolve {
+namespace {
+
+constexpr std::u16string_view kSection = u"vqr";
+
+} // namespace
+
+std::filesystem::path RememberedSignInPath() {
+    return ExecutableDirectory() / "vqr.ini";
+}
+
+std::u16string RememberedPasswordKey() {
+    return LoadPortalSettings(DefaultSettingsPath()).PasswordKey;
+}
+
+RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
+                                      std::u16string_view passwordKey) {
+    // One read of the file, so that all values come from the same state of it.
+    const IniDocument doc = ReadPrivateProfile(file);
+    RememberedSignIn result;
+    if (doc.Get(kSection, u"RememberMe", u"") != u"1")
+        return result;
+    result.Remembered = true;
+    result.Company = doc.Get(kSection, u"Company", u"");
+    result.User = doc.Get(kSection, u"User", u"");
+    try {
+        result.Password = Decrypt(doc.Get(kSection, u"Password", u""), passwordKey);
+        result.PasswordLoaded = true;
+    } catch (const RijndaelError&) {
+        // A password that does not decrypt is simply not remembered; the codes still are.
+    }
+    return result;
+}
+
+RememberedSignIn LoadRememberedSignIn() {
+    std::filesystem::path file;
+    try {
+        file = RememberedSignInPath();
+    } catch (const std::filesystem::filesystem_error&) {
+        return {}; // without its location nothing is remembered
+    }
+    std::u16string key;
+    try {
+        key = RememberedPasswordKey();
+    } catch (const SettingsError&) {
+        // Left empty, the key makes Decrypt fail: the codes are remembered, the password not.
+    }
+    return LoadRememberedSignIn(file, key);
+}
+
+void RememberMe(const std::filesystem::path& file, std::u16string_view passwordKey, bool ticked,
+                std::u16string_view customerCode, std::u16string_view userCode,
+                std::u16string_view password) {
+    const std::u16string encrypted = ticked ? Encrypt(Trim(password), passwordKey) : u"";
+    const IniEntry entries[] = {
+        {u"RememberMe", ticked ? u"1" : u"0"},
+        {u"Company", ticked ? customerCode : u""},
+        {u"User", ticked ? userCode : u""},
+        {u"Password", encrypted},
+        {u"Brw", u""},
+    };
+    try {
+        WritePrivateProfileValues(kSection, entries, file);
+    } catch (const IniWriteError&) {
+        // Not remembering is not worth a message: the sign-in goes on, the file as it was.
+    }
+}
+
+void RememberMe(bool ticked, std::u16string_view customerCode, std::u16string_view userCode,
+                std::u16string_view password) {
+    // Only a ticked submit encrypts, so only then is the key needed.
+    const std::u16string key = ticked ? RememberedPasswordKey() : u"";
+    std::filesystem::path file;
+    try {
+        file = RememberedSignInPath();
+    } catch (const std::filesystem::filesystem_error&) {
+        return; // a file without a location cannot be written; silent like any file failure
+    }
+    RememberMe(file, key, ticked, customerCode, userCode, password);
+}
+
+} // namespace kolve

@@ -1,0 +1,48 @@
+// The remembered sign-in: "vqr.ini" beside the executable, section "vqr", which keeps the
+// codes and the encrypted password of the last sign-in for which "Beni Hatırla" was ticked.
+// LoadRememberedSignIn reads it when the sign-in dialog is shown; RememberMe writes it when a
+// typed password is submitted.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kolve {
+
+struct RememberedSignIn {
+    bool Remembered = false;     // the stored "RememberMe" is exactly "1"
+    std::u16string Company;      // the stored "Company"; empty unless Remembered
+    std::u16string User;         // the stored "User"; empty unless Remembered
+    std::u16string Password;     // the decrypted "Password", untrimmed; empty unless PasswordLoaded
+    bool PasswordLoaded = false; // Remembered, and the stored password decrypted
+};
+
+// Reads the remembered sign-in from "vqr.ini" beside the executable, the password decrypted
+// under RememberedPasswordKey. Never fails: every failure is folded into the result.
+RememberedSignIn LoadRememberedSignIn();
+
+// Stores the sign-in of a submit with a typed password: when `ticked`, "1", both codes as
+// typed and the encrypted trimmed password; otherwise "0" and empty values. "Brw" is always
+// written empty. The encryption comes first, and its RijndaelError (or the SettingsError of a
+// missing key) reaches the caller before the file is touched. The five keys replace the file
+// as one step: a failure of the file leaves it exactly as it was and is not reported. A new
+// file is readable and writable by its owner only.
+void RememberMe(bool ticked, std::u16string_view customerCode, std::u16string_view userCode,
+                std::u16string_view password);
+
+// The same two operations on a given file and key.
+RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
+                                      std::u16string_view passwordKey);
+void RememberMe(const std::filesystem::path& file, std::u16string_view passwordKey, bool ticked,
+                std::u16string_view customerCode, std::u16string_view userCode,
+                std::u16string_view password);
+
+// "vqr.ini" in the folder of the running executable.
+std::filesystem::path RememberedSignInPath();
+
+// The key of every Encrypt and Decrypt of the remembered password: [remember] PasswordKey of
+// portal.ini beside the executable. Throws SettingsError when it is missing or malformed.
+std::u16string RememberedPasswordKey();
+
+} // namespace kolve

@@ -1,0 +1,143 @@
+// The sign-in dialog: its controls, validation, key handling and submit.
+#include "signin/UMain.h"
+
+#include "platform/text/Trim.h"
+
+namespace kolve {
+namespace {
+
+const FontSpec kLabelFont{"Tahoma", 11, true, 0xFFFFFF};
+const FontSpec kEditFont{"Arial", 13, true, 0x000000};
+
+} // namespace
+
+FormSettings TfrmMain::WindowSettings() {
+    FormSettings s;
+    s.Caption = u"Kolve Otomotiv - Q7RN";
+    s.ClientWidth = 994;
+    s.ClientHeight = 591;
+    s.Resizable = false;
+    s.MinimizeButton = false;
+    s.MaximizeButton = false;
+    s.Position = FormPosition::CenterOnScreen;
+    return s;
+}
+
+TfrmMain::TfrmMain(Application& application, Form& window, ControlFactory& controls,
+                   SignInServices services, PortalHandOver portal,
+                   const std::filesystem::path& banner)
+    : application_(application), window_(window), services_(std::move(services)),
+      portal_(std::move(portal)) {
+    PlaceControls(controls, banner);
+    window_.OnShow = [this] { FormShow(); };
+    edtMusteriKOD->OnKeyDown = [this](int key) { edtMusteriKODKeyDown(key); };
+    edtKullaniciKOD->OnKeyDown = [this](int key) { edtKullaniciKODKeyDown(key); };
+    edtSifre->OnKeyDown = [this](int key) { edtSifreKeyDown(key); };
+    btnGiris->OnClick = [this] { btnGirisClick(); };
+}
+
+void TfrmMain::PlaceControls(ControlFactory& controls, const std::filesystem::path& banner) {
+    // The order of creation is the tab order within each panel.
+    Panel& pnlBack = controls.AddGradientPanel(nullptr, {0, 0, 994, 591}, GradientPanelStyle{});
+    controls.AddImage(&pnlBack, {0, -7, 325, 107}, banner);
+    CaptionPanelStyle loginStyle;
+    loginStyle.CaptionFont = {"Tahoma", 16, false, 0x000000};
+    Panel& pnlLogin =
+        controls.AddCaptionPanel(&pnlBack, {2, 88, 321, 174}, u"  Kolve Q7RN Giriş", loginStyle);
+    lblVersiyon = &controls.AddLabel(&pnlLogin, {164, 3, 125, 18}, u"",
+                                     {"Tahoma", 12, true, 0xFFFFFF}, TextAlign::Right);
+    controls.AddLabel(&pnlLogin, {21, 42, 90, 17}, u"Müşteri Kodu :", kLabelFont, TextAlign::Left);
+    controls.AddLabel(&pnlLogin, {21, 68, 90, 18}, u"Kullanıcı Adı :", kLabelFont, TextAlign::Left);
+    controls.AddLabel(&pnlLogin, {21, 97, 90, 16}, u"Şifre :", kLabelFont, TextAlign::Left);
+    edtMusteriKOD =
+        &controls.AddEdit(&pnlLogin, {117, 38, 172, 24}, kEditFont, false, u"Müşteri Kodu");
+    edtKullaniciKOD =
+        &controls.AddEdit(&pnlLogin, {117, 65, 172, 24}, kEditFont, false, u"Kullanıcı Adı");
+    edtSifre = &controls.AddEdit(&pnlLogin, {117, 92, 172, 24}, kEditFont, true, u"Şifre");
+    btnGiris = &controls.AddButton(&pnlLogin, {213, 126, 76, 27}, u"Giriş",
+                                   {"Tahoma", 13, true, 0xFFFFFF}, ButtonStyle{});
+    chkBeniHatirla = &controls.AddCheckBox(&pnlLogin, {21, 135, 94, 18}, u"Beni Hatırla",
+                                           {"Arial", 13, true, 0xFFFFFF}, false);
+}
+
+void TfrmMain::FormShow() {
+    init();
+}
+
+void TfrmMain::init() {
+    lblVersiyon->SetText(u"v " + services_.FileVersion);
+    const RememberedSignIn remembered = services_.LoadRememberedSignIn();
+    if (!remembered.Remembered) {
+        chkBeniHatirla->SetChecked(false);
+        passFromIni = false;
+        return;
+    }
+    chkBeniHatirla->SetChecked(true);
+    edtMusteriKOD->SetText(remembered.Company);
+    edtKullaniciKOD->SetText(remembered.User);
+    if (remembered.PasswordLoaded) {
+        edtSifre->SetText(PasswordPlaceholder);
+        pass = remembered.Password;
+        passFromIni = true;
+    } else {
+        // A remembered password that cannot be decrypted is not stood in for by the
+        // placeholder: a submit would send the placeholder as the password and store it.
+        // The edit stays empty, so the user types the password.
+        passFromIni = false;
+    }
+}
+
+bool TfrmMain::Check(Edit& edit, const char16_t* message) {
+    if (!Trim(edit.Text()).empty())
+        return true;
+    application_.MessageBox(message, u"Uyarı", MessageIcon::Warning);
+    edit.SetFocus();
+    return false;
+}
+
+void TfrmMain::btnGirisClick() {
+    if (Check(*edtMusteriKOD, u"Müşteri Kodu Girilmemiş!") &&
+        Check(*edtKullaniciKOD, u"Kullanıcı Kodu Girilmemiş!") &&
+        Check(*edtSifre, u"Şifre Girilmemiş!"))
+        Login();
+}
+
+void TfrmMain::edtMusteriKODKeyDown(int key) {
+    if (key == VK_RETURN)
+        edtKullaniciKOD->SetFocus();
+}
+
+void TfrmMain::edtKullaniciKODKeyDown(int key) {
+    if (key == VK_RETURN)
+        edtSifre->SetFocus();
+}
+
+void TfrmMain::edtSifreKeyDown(int key) {
+    if (key == VK_RETURN)
+        btnGirisClick();
+}
+
+void TfrmMain::Login() {
+    const std::u16string typed = edtSifre->Text();
+    if (!(passFromIni && typed == PasswordPlaceholder)) {
+        services_.RememberMe(chkBeniHatirla->Checked(), edtMusteriKOD->Text(),
+                             edtKullaniciKOD->Text(), typed);
+        pass = Trim(typed);
+    }
+    btnGiris->SetEnabled(false);
+    application_.ProcessMessages();
+    std::u16string link;
+    try {
+        link = services_.BuildSignInLink(edtMusteriKOD->Text(), edtKullaniciKOD->Text(), pass);
+    } catch (...) {
+        // The error still goes to the default handler; the button comes back so that the
+        // user can try again instead of facing a dialog that no longer submits.
+        btnGiris->SetEnabled(true);
+        throw;
+    }
+    *portal_.url = link;
+    portal_.Show();
+    window_.Hide();
+}
+
+} // namespace kolve

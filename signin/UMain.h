@@ -1,0 +1,78 @@
+// TfrmMain: the sign-in dialog, the application's main form. It fills itself from the
+// remembered sign-in when shown, checks the three fields on submit, rewrites the remembered
+// sign-in when the password was typed, builds the sign-in link, hands it to the portal
+// window, shows that window and hides itself for the rest of the run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/gtk/Application.h"
+#include "platform/gtk/Controls.h"
+#include "platform/gtk/Form.h"
+#include "signin/RememberedSignIn.h"
+
+namespace kolve {
+
+// Six lower-case ASCII letters that the password edit shows (masked) in place of a
+// remembered password.
+inline constexpr char16_t PasswordPlaceholder[] = u"kqzvxw";
+
+// What the dialog uses from the rest of the system.
+struct SignInServices {
+    std::function<RememberedSignIn()> LoadRememberedSignIn;
+    std::function<void(bool ticked, const std::u16string& customerCode,
+                       const std::u16string& userCode, const std::u16string& password)>
+        RememberMe;
+    std::function<std::u16string(const std::u16string& customerCode, const std::u16string& userCode,
+                                 const std::u16string& password)>
+        BuildSignInLink;
+    std::u16string FileVersion; // the program's four-part version, e.g. 3.0.0.1
+};
+
+// The portal window as the dialog hands over to it: its `url` field and showing it.
+struct PortalHandOver {
+    std::u16string* url;
+    std::function<void()> Show;
+};
+
+class TfrmMain {
+public:
+    // Places the controls on `window` through `controls`; the banner picture is `banner`.
+    TfrmMain(Application& application, Form& window, ControlFactory& controls,
+             SignInServices services, PortalHandOver portal, const std::filesystem::path& banner);
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
+
+    static FormSettings WindowSettings();
+
+    void FormShow();
+    void init();
+    void btnGirisClick();
+    void edtMusteriKODKeyDown(int key);
+    void edtKullaniciKODKeyDown(int key);
+    void edtSifreKeyDown(int key);
+    void Login();
+
+    bool passFromIni = false;
+    std::u16string pass;
+
+    Label* lblVersiyon = nullptr;
+    Edit* edtMusteriKOD = nullptr;
+    Edit* edtKullaniciKOD = nullptr;
+    Edit* edtSifre = nullptr;
+    Button* btnGiris = nullptr;
+    CheckBox* chkBeniHatirla = nullptr;
+
+private:
+    void PlaceControls(ControlFactory& controls, const std::filesystem::path& banner);
+    bool Check(Edit& edit, const char16_t* message);
+
+    Application& application_;
+    Form& window_;
+    SignInServices services_;
+    PortalHandOver portal_;
+};
+
+} // namespace kolve
