@@ -1,0 +1,52 @@
+// GtkApplication: the application object on GTK 3. It owns the main loop and the title, makes
+// forms and timers, shows modal message boxes, and runs every event handler through its
+// default exception handling: an exception that escapes a handler is shown in an error box
+// captioned with the title, and the program goes on.
+#pragma once
+
+#include <functional>
+#include <glibmm/main.h>
+
+#include "platform/gtk/Application.h"
+
+namespace kolve {
+
+class GtkForm;
+
+class GtkApplication : public Application {
+public:
+    // Initialises GTK. Throws std::runtime_error when no display can be opened.
+    GtkApplication();
+    ~GtkApplication() override;
+    GtkApplication(const GtkApplication&) = delete;
+    GtkApplication& operator=(const GtkApplication&) = delete;
+
+    void SetTitle(const std::u16string& title) { title_ = title; }
+    std::u16string Title() const override { return title_; }
+    void Terminate() override;
+    void ProcessMessages() override;
+    void MessageBox(const std::u16string& text, const std::u16string& caption,
+                    MessageIcon icon) override;
+    std::unique_ptr<Form> CreateForm(const FormSettings& settings) override;
+    std::unique_ptr<Timer> CreateTimer(int intervalMs) override;
+
+    // Shows the main form (when there is one) and runs the main loop until Terminate.
+    void Run();
+    // The first form created; null before that or once it is destroyed.
+    GtkForm* MainForm() const { return mainForm_; }
+    // Calls `handler`; an exception escaping it goes to HandleException.
+    void Invoke(const std::function<void()>& handler);
+    // The default exception handling: the text in an error box captioned with the title.
+    void HandleException(const std::u16string& text);
+
+private:
+    friend class GtkForm;
+    void FormDestroyed(GtkForm* form);
+
+    std::u16string title_;
+    Glib::RefPtr<Glib::MainLoop> loop_;
+    bool terminated_ = false;
+    GtkForm* mainForm_ = nullptr;
+};
+
+} // namespace kolve

@@ -1,0 +1,48 @@
+// GtkControlFactory: the dialog controls on GTK 3, placed on Gtk::Fixed containers at fixed
+// positions and styled with GTK CSS. Windows font faces are mapped to the metric-compatible
+// or close faces that Linux has (Arial to Liberation Sans, Tahoma to DejaVu Sans).
+#pragma once
+
+#include <gtkmm/fixed.h>
+#include <memory>
+#include <vector>
+
+#include "platform/gtk/Controls.h"
+
+namespace kolve {
+
+class GtkApplication;
+class GtkForm;
+
+class GtkControlFactory : public ControlFactory {
+public:
+    // Fills `form`'s client area with a fixed-position container for the controls.
+    GtkControlFactory(GtkApplication& application, GtkForm& form);
+    ~GtkControlFactory() override;
+
+    Panel& AddGradientPanel(Panel* parent, Rect rect, const GradientPanelStyle& style) override;
+    Panel& AddCaptionPanel(Panel* parent, Rect rect, const std::u16string& caption,
+                           const CaptionPanelStyle& style) override;
+    void AddImage(Panel* parent, Rect rect, const std::filesystem::path& png) override;
+    Label& AddLabel(Panel* parent, Rect rect, const std::u16string& text, const FontSpec& font,
+                    TextAlign align) override;
+    Edit& AddEdit(Panel* parent, Rect rect, const FontSpec& font, bool password,
+                  const std::u16string& accessibleName) override;
+    Button& AddButton(Panel* parent, Rect rect, const std::u16string& text, const FontSpec& font,
+                      const ButtonStyle& style) override;
+    CheckBox& AddCheckBox(Panel* parent, Rect rect, const std::u16string& text,
+                          const FontSpec& font, bool tabStop) override;
+
+private:
+    class PanelWidget;
+    Gtk::Fixed& ContainerOf(Panel* parent);
+    void Place(Panel* parent, Gtk::Widget& widget, Rect rect, bool tabStop);
+
+    GtkApplication& application_;
+    Gtk::Fixed client_;
+    std::vector<std::unique_ptr<Panel>> panels_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<std::unique_ptr<Gtk::Widget>> decorations_;
+};
+
+} // namespace kolve

@@ -1,0 +1,123 @@
+// Top-level windows on GTK 3 under X11.
+#include "platform/gtk/GtkForm.h"
+
+#include <gdk/gdk.h>
+#include <glibmm/main.h>
+
+#include "platform/gtk/GtkApplication.h"
+#include "platform/text/Utf.h"
+
+namespace kolve {
+
+GtkForm::GtkForm(GtkApplication& application, const FormSettings& settings)
+    : application_(application), settings_(settings) {
+    window_.set_title(Utf16ToUtf8(settings.Caption));
+    window_.set_default_size(settings.ClientWidth, settings.ClientHeight);
+    // Resizable stays on at the GTK level: a window GTK marks as not resizable gets equal
+    // minimum and maximum sizes, and window managers then refuse to maximise it. Instead the
+    // window manager is told, once the window exists, which frame and functions to offer.
+    window_.signal_realize().connect([this] { ApplyWindowFunctions(); });
+    // Each form is a top-level window of its own and never transient for another one, so
+    // it keeps its own taskbar entry; OwnTaskbarEntry needs nothing more on X11.
+    window_.set_skip_taskbar_hint(false);
+    window_.signal_delete_event().connect([this](GdkEventAny*) { return OnDeleteEvent(); });
+    window_.signal_configure_event().connect(
+        [this](GdkEventConfigure* event) { return OnConfigureEvent(event); }, false);
+}
+
+GtkForm::~GtkForm() {
+    movedIdle_.disconnect();
+    application_.FormDestroyed(this);
+}
+
+std::u16string GtkForm::Caption() const {
+    return Utf8ToUtf16(window_.get_title().raw());
+}
+
+void GtkForm::SetCaption(const std::u16string& caption) {
+    window_.set_title(Utf16ToUtf8(caption));
+}
+
+void GtkForm::Show() {
+    application_.Invoke([this] {
+        if (OnShow)
+            OnShow();
+    });
+    if (!placed_)
+        PlaceFirstTime();
+    window_.show_all();
+    window_.present();
+}
+
+void GtkForm::PlaceFirstTime() {
+    placed_ = true;
+    GtkForm* mainForm = application_.MainForm();
+    const bool overMainForm = settings_.Position == FormPosition::CenterOnMainForm && mainForm &&
+                              mainForm != this && mainForm->Visible();
+    if (!overMainForm) {
+        window_.set_position(Gtk::WIN_POS_CENTER);
+        return;
+    }
+    int x = 0, y = 0, width = 0, height = 0;
+    mainForm->Window().get_position(x, y);
+    mainForm->Window().get_size(width, height);
+    window_.move(x + (width - settings_.ClientWidth) / 2,
+                 y + (height - settings_.ClientHeight) / 2);
+}
+
+void GtkForm::ApplyWindowFunctions() {
+    // X11 window managers offer maximising only to windows they may resize, so the resize
+    // function stays; a fixed border is a frame without resize handles.
+    int functions = GDK_FUNC_MOVE | GDK_FUNC_RESIZE | GDK_FUNC_CLOSE;
+    int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
+    if (settings_.Resizable)
+        decorations |= GDK_DECOR_RESIZEH;
+    if (settings_.MinimizeButton) {
+        functions |= GDK_FUNC_MINIMIZE;
+        decorations |= GDK_DECOR_MINIMIZE;
+    }
+    if (settings_.MaximizeButton) {
+        functions |= GDK_FUNC_MAXIMIZE;
+        decorations |= GDK_DECOR_MAXIMIZE;
+    }
+    window_.get_window()->set_functions(static_cast<Gdk::WMFunction>(functions));
+    window_.get_window()->set_decorations(static_cast<Gdk::WMDecoration>(decorations));
+}
+
+bool GtkForm::OnDeleteEvent() {
+    application_.Invoke([this] {
+        if (OnClose)
+            OnClose();
+    });
+    window_.hide();
+    if (application_.MainForm() == this)
+        application_.Terminate();
+    return true; // the form stays alive, hidden, until its owner destroys it
+}
+
+bool GtkForm::OnConfigureEvent(GdkEventConfigure* event) {
+    const bool moved = !knowsPosition_ || event->x != lastX_ || event->y != lastY_;
+    knowsPosition_ = true;
+    lastX_ = event->x;
+    lastY_ = event->y;
+    if (moved) {
+        application_.Invoke([this] {
+            if (OnMoving)
+                OnMoving();
+        });
+        // The move has ended once the queue of window events is drained.
+        if (!movedIdle_.connected())
+            movedIdle_ = Glib::signal_idle().connect([this] { return RaiseMoved(); });
+    }
+    return false; // GTK's own handling continues
+}
+
+bool GtkForm::RaiseMoved() {
+    application_.Invoke([this] {
+        if (OnMoved)
+            OnMoved();
+    });
+    return false;
+}
+
+} // namespace kolve

@@ -1,0 +1,15 @@
+// A modal GTK message box with one OK button: the toolkit side of Application::MessageBox.
+#pragma once
+
+#include <gtkmm/window.h>
+#include <string>
+
+#include "platform/gtk/Application.h"
+
+namespace kolve {
+
+// Shows the box (over `parent` when not null) and returns when the user has closed it.
+void ShowGtkMessageBox(Gtk::Window* parent, const std::u16string& text,
+                       const std::u16string& caption, MessageIcon icon);
+
+} // namespace kolve

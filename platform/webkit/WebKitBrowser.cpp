@@ -1,0 +1,82 @@
+// The web view: creation in the shared context, navigation and its events.
+#include "platform/webkit/WebKitBrowser.h"
+
+#include <glibmm/main.h>
+
+#include "platform/text/Utf.h"
+#include "platform/webkit/WebKitWindowParent.h"
+
+namespace kolve {
+
+WebKitBrowser::WebKitBrowser(GtkApplication& application, const WebKitLoader& loader)
+    : application_(application), loader_(loader) {}
+
+WebKitBrowser::~WebKitBrowser() {
+    if (view_)
+        g_signal_handlers_disconnect_by_data(view_, this);
+}
+
+bool WebKitBrowser::CreateBrowser(WebViewWindowParent& parent) {
+    auto* host = dynamic_cast<WebKitWindowParent*>(&parent);
+    if (!host || view_ || !loader_.Initialized())
+        return false;
+    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(loader_.Context()));
+    g_signal_connect(view_, "notify::title", G_CALLBACK(TitleChanged), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(LoadChanged), this);
+    host->Host(GTK_WIDGET(view_));
+    // WebKitGTK builds the view at once and cannot fail here; its outcome is still reported
+    // from the main loop, like every creation, so callers never see it inside this call.
+    Glib::signal_idle().connect_once([this] { Created(); });
+    return true;
+}
+
+void WebKitBrowser::Created() {
+    exists_ = true;
+    navigatedInAfterCreated_ = false;
+    application_.Invoke([this] {
+        if (OnAfterCreated)
+            OnAfterCreated();
+    });
+    if (!navigatedInAfterCreated_ && !DefaultURL.empty())
+        Navigate(DefaultURL);
+}
+
+bool WebKitBrowser::Navigate(const std::u16string& url) {
+    if (!exists_)
+        return false;
+    navigatedInAfterCreated_ = true;
+    webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
+    return true;
+}
+
+std::u16string WebKitBrowser::DocumentTitle() const {
+    const gchar* title = exists_ ? webkit_web_view_get_title(view_) : nullptr;
+    return title ? Utf8ToUtf16(title) : std::u16string();
+}
+
+void WebKitBrowser::NotifyParentWindowPositionChanged() {
+    // WebKitGTK follows its window's position by itself; there is nothing to pass on.
+}
+
+void WebKitBrowser::TitleChanged(WebKitWebView*, GParamSpec*, gpointer self) {
+    auto* browser = static_cast<WebKitBrowser*>(self);
+    if (!browser->exists_)
+        return;
+    browser->application_.Invoke([browser] {
+        if (browser->OnDocumentTitleChanged)
+            browser->OnDocumentTitleChanged();
+    });
+}
+
+void WebKitBrowser::LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto* browser = static_cast<WebKitBrowser*>(self);
+    const gchar* uri = webkit_web_view_get_uri(view);
+    if (event != WEBKIT_LOAD_FINISHED || !uri || g_str_has_prefix(uri, "about:"))
+        return;
+    browser->application_.Invoke([browser, uri = Utf8ToUtf16(uri)] {
+        if (browser->OnLoadFinished)
+            browser->OnLoadFinished(uri);
+    });
+}
+
+} // namespace kolve

@@ -1,0 +1,32 @@
+// WebViewLoader: the process-wide browser loader as the portal window uses it. It is set up
+// and started once at process start; its outcome arrives later through the main loop.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace kolve {
+
+class WebViewLoader {
+public:
+    virtual ~WebViewLoader() = default;
+
+    // The browser profile folder (cache, cookies, site storage). Set before the start.
+    virtual void SetUserDataFolder(const std::filesystem::path& folder) = 0;
+    // A PEM certificate that is trusted for `host` (no port) and for no other host. Set before
+    // the start; without it every certificate is checked as usual.
+    virtual void SetTrustedCertificate(const std::filesystem::path& pemFile,
+                                       const std::u16string& host) = 0;
+    // Returns at once. Initialized or InitializationError becomes true later, from the main
+    // loop, never inside this call.
+    virtual void StartWebView2() = 0;
+
+    // The shared browser environment exists.
+    virtual bool Initialized() const = 0;
+    // The start failed; no environment will come.
+    virtual bool InitializationError() const = 0;
+    // The accumulated error text, one line per error, lines separated by "\n".
+    virtual std::u16string ErrorMessage() const = 0;
+};
+
+} // namespace kolve

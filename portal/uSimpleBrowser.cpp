@@ -1,0 +1,115 @@
+// The portal window's handlers.
+#include "portal/uSimpleBrowser.h"
+
+namespace kolve {
+namespace {
+
+constexpr char16_t kLoadingCaption[] = u"Kolve Q7RN - Yükleniyor...";
+constexpr char16_t kProductCaption[] = u"Kolve Q7RN";
+constexpr char16_t kTitledCaptionPrefix[] = u"Kolve Q7RN - ";
+constexpr int kLoaderPollMs = 300;
+constexpr int kMaximizeAndNavigateMs = 1500;
+
+} // namespace
+
+FormSettings TMainForm::WindowSettings() {
+    FormSettings settings;
+    settings.Caption = kLoadingCaption;
+    settings.ClientWidth = 1136;
+    settings.ClientHeight = 798;
+    settings.Resizable = false;
+    settings.MinimizeButton = true;
+    settings.MaximizeButton = true;
+    settings.Position = FormPosition::CenterOnMainForm;
+    settings.OwnTaskbarEntry = true;
+    return settings;
+}
+
+TMainForm::TMainForm(Application& application, WebViewComponents& components, WebViewLoader& loader)
+    : application_(application), BrowserLoader(loader),
+      window_(application.CreateForm(WindowSettings())),
+      WVWindowParent1(components.CreateWindowParent(*window_)),
+      Timer1(application.CreateTimer(kLoaderPollMs)), WVBrowser1(components.CreateBrowser()),
+      Timer2(application.CreateTimer(kMaximizeAndNavigateMs)) {
+    WVBrowser1->DefaultURL = u"about:blank";
+    WVBrowser1->OnAfterCreated = [this] { WVBrowser1AfterCreated(); };
+    WVBrowser1->OnDocumentTitleChanged = [this] { WVBrowser1DocumentTitleChanged(); };
+    WVBrowser1->OnInitializationError = [this](int64_t code, const std::u16string& message) {
+        WVBrowser1InitializationError(code, message);
+    };
+    Timer1->OnTimer = [this] { Timer1Timer(); };
+    Timer2->OnTimer = [this] { Timer2Timer(); };
+    window_->OnShow = [this] { FormShow(); };
+    window_->OnClose = [this] { FormClose(); };
+    window_->OnMoved = [this] { FormMoved(); };
+    window_->OnMoving = [this] { FormMoving(); };
+}
+
+void TMainForm::FormShow() {
+    if (BrowserLoader.InitializationError())
+        ShowPlainMessage(BrowserLoader.ErrorMessage());
+    else if (BrowserLoader.Initialized())
+        CreateBrowserInParent();
+    else
+        Timer1->SetEnabled(true);
+    Timer2->SetEnabled(true);
+}
+
+void TMainForm::Timer1Timer() {
+    Timer1->SetEnabled(false);
+    if (BrowserLoader.Initialized())
+        CreateBrowserInParent();
+    else if (BrowserLoader.InitializationError())
+        ShowPlainMessage(BrowserLoader.ErrorMessage()); // polling ends with the report
+    else
+        Timer1->SetEnabled(true);
+}
+
+void TMainForm::Timer2Timer() {
+    Timer2->SetEnabled(false);
+    window_->Maximize();
+    // A browser still being created opens the link once it exists instead of losing it.
+    if (!WVBrowser1->Navigate(url))
+        pendingNavigation_ = url;
+}
+
+void TMainForm::WVBrowser1AfterCreated() {
+    WVWindowParent1->UpdateSize();
+    WVWindowParent1->SetFocus();
+    window_->SetCaption(kProductCaption);
+    if (pendingNavigation_) {
+        WVBrowser1->Navigate(*pendingNavigation_);
+        pendingNavigation_.reset();
+    }
+}
+
+void TMainForm::WVBrowser1DocumentTitleChanged() {
+    window_->SetCaption(kTitledCaptionPrefix + WVBrowser1->DocumentTitle());
+}
+
+void TMainForm::WVBrowser1InitializationError(int64_t /*errorCode*/,
+                                              const std::u16string& message) {
+    ShowPlainMessage(message);
+}
+
+void TMainForm::FormClose() {
+    application_.Terminate();
+}
+
+void TMainForm::FormMoved() {
+    WVBrowser1->NotifyParentWindowPositionChanged();
+}
+
+void TMainForm::FormMoving() {
+    WVBrowser1->NotifyParentWindowPositionChanged();
+}
+
+void TMainForm::CreateBrowserInParent() {
+    WVBrowser1->CreateBrowser(*WVWindowParent1);
+}
+
+void TMainForm::ShowPlainMessage(const std::u16string& text) {
+    application_.MessageBox(text, application_.Title(), MessageIcon::None);
+}
+
+} // namespace kolve

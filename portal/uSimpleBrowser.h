@@ -1,0 +1,65 @@
+// TMainForm: the portal window. It creates its browser as soon as the process-wide loader is
+// ready, maximises itself 1500 ms after it was shown and opens the sign-in link in `url`;
+// from then on the page titles set its caption. Closing it ends the application.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/gtk/Application.h"
+#include "platform/gtk/Form.h"
+#include "platform/gtk/Timer.h"
+#include "platform/webkit/WebViewBrowser.h"
+#include "platform/webkit/WebViewComponents.h"
+#include "platform/webkit/WebViewLoader.h"
+#include "platform/webkit/WebViewWindowParent.h"
+
+namespace kolve {
+
+class TMainForm {
+public:
+    // Creates the window hidden, with its components. `loader` is the process-wide
+    // BrowserLoader; all three references must outlive the form.
+    TMainForm(Application& application, WebViewComponents& components, WebViewLoader& loader);
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    static FormSettings WindowSettings();
+
+    Form& Window() { return *window_; }
+    // Shows the window; FormShow runs before it becomes visible.
+    void Show() { window_->Show(); }
+
+    void FormShow();
+    void Timer1Timer();
+    void Timer2Timer();
+    void WVBrowser1AfterCreated();
+    void WVBrowser1DocumentTitleChanged();
+    void WVBrowser1InitializationError(int64_t errorCode, const std::u16string& message);
+    void FormClose();
+    void FormMoved();
+    void FormMoving();
+
+private:
+    Application& application_;
+    WebViewLoader& BrowserLoader;
+    std::unique_ptr<Form> window_;
+
+public:
+    std::unique_ptr<WebViewWindowParent> WVWindowParent1;
+    std::unique_ptr<Timer> Timer1;
+    std::unique_ptr<WebViewBrowser> WVBrowser1;
+    std::unique_ptr<Timer> Timer2;
+    std::u16string url; // the sign-in link; read once, when Timer2 fires
+
+private:
+    void CreateBrowserInParent();
+    void ShowPlainMessage(const std::u16string& text);
+
+    // The link Timer2 could not open because the browser did not exist yet; opened once, as
+    // soon as the browser is created.
+    std::optional<std::u16string> pendingNavigation_;
+};
+
+} // namespace kolve

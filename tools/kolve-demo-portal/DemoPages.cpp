@@ -1,0 +1,72 @@
+// Rendering the demo portal's pages.
+#include "tools/kolve-demo-portal/DemoPages.h"
+
+#include "platform/text/Utf.h"
+
+namespace kolve {
+namespace {
+
+std::string Page(const std::string& title, const std::string& body) {
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
+           "</title><style>body{font-family:sans-serif;margin:2em;background:#eef3f8}"
+           "h1{color:#1d4e89}dt{font-weight:bold}</style></head>\n<body>" +
+           body + "</body></html>\n";
+}
+
+std::string Row(const std::string& name, const std::u16string& value) {
+    return "<dt>" + name + "</dt><dd>" + HtmlEscape(Utf16ToUtf8(value)) + "</dd>";
+}
+
+} // namespace
+
+std::string HtmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string SignedInPage(const SignInFields& fields) {
+    const std::string customer = Utf16ToUtf8(fields.Customer);
+    return Page("Kolve Portal - " + customer,
+                "<h1>Signed in</h1><dl>" + Row("Customer", fields.Customer) +
+                    Row("User", fields.User) + Row("Fingerprint", fields.Fingerprint) +
+                    Row("Adapter", fields.Adapter) + "</dl>");
+}
+
+std::string RefusedPage(SignInVerdict verdict) {
+    return Page("Kolve Portal - 403",
+                "<h1>Sign-in refused</h1><p>" + HtmlEscape(SignInCheck::Reason(verdict)) + "</p>");
+}
+
+std::string HomePage(bool hasSessionCookie, const std::optional<std::string>& customer) {
+    std::string body =
+        hasSessionCookie ? "<h1>Session cookie present</h1>" : "<h1>No session cookie</h1>";
+    if (customer)
+        body += "<p>Signed in as customer " + HtmlEscape(*customer) + ".</p>";
+    return Page(hasSessionCookie ? "Kolve Portal - session: present"
+                                 : "Kolve Portal - session: none",
+                body);
+}
+
+} // namespace kolve

@@ -1,0 +1,96 @@
+// The demo portal's routes.
+#include "tools/kolve-demo-portal/DemoPortal.h"
+
+#include <openssl/rand.h>
+
+#include "platform/text/Utf.h"
+#include "tools/kolve-demo-portal/DemoPages.h"
+#include "tools/kolve-demo-portal/SignInCheck.h"
+
+namespace kolve {
+namespace {
+
+constexpr char kCookieName[] = "kolve_session";
+constexpr char kHtml[] = "text/html; charset=utf-8";
+
+std::optional<std::string> Param(const httplib::Request& request, const char* name) {
+    if (!request.has_param(name))
+        return std::nullopt;
+    return request.get_param_value(name);
+}
+
+std::string RandomToken() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        throw std::runtime_error("no random bytes for a session");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (const unsigned char b : bytes)
+        token += {kHex[b >> 4], kHex[b & 0xF]};
+    return token;
+}
+
+} // namespace
+
+std::string CookieValue(const std::string& header, const std::string& name) {
+    size_t at = 0;
+    while (at < header.size()) {
+        const size_t end = std::min(header.find(';', at), header.size());
+        std::string pair = header.substr(at, end - at);
+        pair.erase(0, pair.find_first_not_of(' '));
+        if (pair.compare(0, name.size() + 1, name + "=") == 0)
+            return pair.substr(name.size() + 1);
+        at = end + 1;
+    }
+    return {};
+}
+
+DemoPortal::DemoPortal(LinkConstants constants, std::function<void(const std::string&)> log)
+    : constants_(std::move(constants)), log_(std::move(log)) {}
+
+void DemoPortal::Serve(httplib::Server& server) {
+    // Pages must never come from a browser's cache: tests reuse profiles across runs.
+    server.set_default_headers({{"Cache-Control", "no-store"}});
+    server.Get("/Login/ClientNew", [this](const auto& rq, auto& rs) { ClientNew(rq, rs); });
+    server.Get("/", [this](const auto& rq, auto& rs) { Home(rq, rs); });
+    server.set_logger([this](const httplib::Request& rq, const httplib::Response& rs) {
+        // request.path holds no query.
+        log_(rq.method + " " + rq.path + " " + std::to_string(rs.status));
+    });
+}
+
+void DemoPortal::ClientNew(const httplib::Request& request, httplib::Response& response) {
+    const SignInCheck check =
+        SignInCheck::Of(Param(request, "q"), Param(request, "xhash"), constants_);
+    if (check.Verdict != SignInVerdict::Accepted) {
+        response.status = 403;
+        response.set_content(RefusedPage(check.Verdict), kHtml);
+        return;
+    }
+    const std::string token = NewSession(check.Fields.Customer);
+    // Kept for 30 days, so that a profile that keeps its cookies still has it next run.
+    response.set_header("Set-Cookie",
+                        std::string(kCookieName) + "=" + token +
+                            "; Max-Age=2592000; Path=/; Secure; HttpOnly; SameSite=Lax");
+    response.set_content(SignedInPage(check.Fields), kHtml);
+}
+
+void DemoPortal::Home(const httplib::Request& request, httplib::Response& response) {
+    const std::string token = CookieValue(request.get_header_value("Cookie"), kCookieName);
+    std::optional<std::string> customer;
+    if (!token.empty()) {
+        const std::lock_guard lock(sessionsMutex_);
+        if (const auto found = sessions_.find(token); found != sessions_.end())
+            customer = found->second;
+    }
+    response.set_content(HomePage(!token.empty(), customer), kHtml);
+}
+
+std::string DemoPortal::NewSession(const std::u16string& customer) {
+    std::string token = RandomToken();
+    const std::lock_guard lock(sessionsMutex_);
+    sessions_[token] = Utf16ToUtf8(customer);
+    return token;
+}
+
+} // namespace kolve
