@@ -1,0 +1,47 @@
+// The check of the browser profile folder: made when missing, refused when it cannot be
+// created or written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/webkit/DataFolderCheck.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve::test {
+namespace {
+
+TEST(DataFolderCheck, CreatesAMissingFolderWithItsParentsAndLeavesNoProbe) {
+    TempDir dir;
+    const auto folder = dir / "a" / "CustomCache";
+    EXPECT_EQ(CheckDataFolder(folder), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+TEST(DataFolderCheck, RefusesAFolderThatCannotBeCreated) {
+    TempDir dir;
+    WriteFile(dir / "CustomCache", "a file in the way");
+    WriteFile(dir / "file", "x");
+    for (const auto& folder : {dir / "CustomCache", dir / "file" / "CustomCache"}) {
+        const auto error = CheckDataFolder(folder);
+        ASSERT_TRUE(error.has_value()) << folder;
+        EXPECT_NE(error->find(folder.string()), std::string::npos) << *error;
+        EXPECT_NE(error->find("cannot be created"), std::string::npos) << *error;
+    }
+}
+
+TEST(DataFolderCheck, RefusesAFolderThatCannotBeWritten) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    TempDir dir;
+    const auto folder = dir / "CustomCache";
+    std::filesystem::create_directory(folder);
+    chmod(folder.c_str(), 0500);
+    const auto error = CheckDataFolder(folder);
+    chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("cannot be written"), std::string::npos) << *error;
+}
+
+} // namespace
+} // namespace kolve::test

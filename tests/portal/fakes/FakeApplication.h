@@ -1,0 +1,57 @@
+// FakeApplication: an Application on the FakeClock that records message boxes and terminate
+// requests. A message box can keep the clock running while it is open, as a real modal box
+// runs a nested loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gtk/Application.h"
+#include "tests/portal/fakes/FakeClock.h"
+#include "tests/portal/fakes/FakeForm.h"
+#include "tests/portal/fakes/FakeTimer.h"
+
+namespace kolve::test {
+
+class FakeApplication : public Application {
+public:
+    struct Box {
+        std::u16string text;
+        std::u16string caption;
+        MessageIcon icon;
+        long shownAt;
+        bool formVisible; // whether the first form was visible when the box came up
+    };
+
+    explicit FakeApplication(FakeClock& clock) : clock_(clock) {}
+
+    std::u16string Title() const override { return u"Kolve B2B v3"; }
+    void Terminate() override { ++terminateRequests; }
+    void ProcessMessages() override {}
+    void MessageBox(const std::u16string& text, const std::u16string& caption,
+                    MessageIcon icon) override {
+        boxes.push_back({text, caption, icon, clock_.Now(), form && form->visible});
+        clock_.Advance(boxOpenMs);
+    }
+    std::unique_ptr<Form> CreateForm(const FormSettings& settings) override {
+        auto created = std::make_unique<FakeForm>(settings);
+        form = created.get();
+        return created;
+    }
+    std::unique_ptr<Timer> CreateTimer(int intervalMs) override {
+        auto created = std::make_unique<FakeTimer>(clock_, intervalMs);
+        timers.push_back(created.get());
+        return created;
+    }
+
+    long boxOpenMs = 0; // how long the user takes to close each box
+    std::vector<Box> boxes;
+    int terminateRequests = 0;
+    FakeForm* form = nullptr;
+    std::vector<FakeTimer*> timers;
+
+private:
+    FakeClock& clock_;
+};
+
+} // namespace kolve::test

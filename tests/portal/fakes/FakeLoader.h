@@ -1,0 +1,54 @@
+// FakeLoader: a WebViewLoader whose outcome the test decides, now or at a given time.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/webkit/WebViewLoader.h"
+#include "tests/portal/fakes/FakeClock.h"
+
+namespace kolve::test {
+
+class FakeLoader : public WebViewLoader {
+public:
+    enum class State { Starting, Ready, Failed };
+
+    explicit FakeLoader(const FakeClock& clock) : clock_(clock) {}
+
+    void SetUserDataFolder(const std::filesystem::path& folder) override {
+        userDataFolder = folder;
+    }
+    void SetTrustedCertificate(const std::filesystem::path& pemFile,
+                               const std::u16string& host) override {
+        trustedCertificate = pemFile;
+        trustedHost = host;
+    }
+    void StartWebView2() override { started = true; }
+
+    bool Initialized() const override { return StateNow() == State::Ready; }
+    bool InitializationError() const override { return StateNow() == State::Failed; }
+    std::u16string ErrorMessage() const override {
+        return InitializationError() ? errorMessage : std::u16string();
+    }
+
+    // The loader reaches `state` at clock time `at` (at once when 0).
+    void Becomes(State state, long at = 0) {
+        outcome = state;
+        outcomeAt = at;
+    }
+
+    std::filesystem::path userDataFolder;
+    std::filesystem::path trustedCertificate;
+    std::u16string trustedHost;
+    bool started = false;
+    std::u16string errorMessage = u"The browser runtime failed.\nSecond line.";
+
+private:
+    State StateNow() const { return clock_.Now() >= outcomeAt ? outcome : State::Starting; }
+
+    const FakeClock& clock_;
+    State outcome = State::Starting;
+    long outcomeAt = 0;
+};
+
+} // namespace kolve::test
