@@ -135,7 +135,7 @@ void TfrmMain::Login() {
         btnGiris->SetEnabled(true);
         throw;
     }
-    *portal_.url = link;
+    portal_.SetUrl(link);
     portal_.Show();
     window_.Hide();
 }

@@ -33,7 +33,7 @@ struct SignInServices {
 
 // The portal window as the dialog hands over to it: its `url` field and showing it.
 struct PortalHandOver {
-    std::u16string* url;
+    std::function<void(const std::u16string& link)> SetUrl;
     std::function<void()> Show;
 };
 

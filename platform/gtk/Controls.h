@@ -70,7 +70,7 @@ public:
 };
 
 struct GradientPanelStyle {
-    Rgb Top = 0xFFFFFF, Middle = 0xFFFFFF, Bottom = 0xC0C0C0; // vertical, white in the middle
+    Rgb Top = 0xC0C0C0, Middle = 0xFFFFFF, Bottom = 0xC0C0C0; // vertical, white in the middle
     Rgb Border = 0xC6C6C6;
     int BorderWidth = 0;
 };

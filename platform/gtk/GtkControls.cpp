@@ -258,9 +258,6 @@ Button& GtkControlFactory::AddButton(Panel* parent, Rect rect, const std::u16str
                               Css(style.Shine) + " 0%, " + Css(style.Back) + " 50%, " +
                               Css(style.Back) +
                               " 100%); text-shadow: none; }"
-                              " button label { " +
-                              FontCss(font) +
-                              " }"
                               " button:hover { background: linear-gradient(to bottom, " +
                               Css(style.Shine) + " 0%, " + Css(style.Glow) + " 100%); }");
     button->widget.signal_clicked().connect([this, &result] {
@@ -279,9 +276,9 @@ CheckBox& GtkControlFactory::AddCheckBox(Panel* parent, Rect rect, const std::u1
     auto box = std::make_unique<GtkCheckBox>();
     CheckBox& result = *box;
     box->widget.set_label(Utf16ToUtf8(text));
-    Style(box->widget, "checkbutton label { " + FontCss(font) +
-                           " }"
-                           " checkbutton { background: transparent; padding: 0; }");
+    // A provider styles only its own widget's node: the label inherits font and colour.
+    Style(box->widget,
+          "checkbutton { " + FontCss(font) + " background: transparent; padding: 0; }");
     Place(parent, box->widget, rect, tabStop);
     controls_.push_back(std::move(box));
     return result;

@@ -1,0 +1,109 @@
+// kolve-b2b: the launcher's entry. Start-up reads as the story of the process: the
+// application object, the browser loader, the title, the data module, the sign-in dialog
+// (the main form) and the hidden portal window; then the message loop; then everything goes
+// in reverse order and the process ends with exit code 0.
+#include <iostream>
+
+#include "link/LinkConstants.h"
+#include "link/SignInLink.h"
+#include "link/UZelkDB.h"
+#include "platform/codepage/AnsiCodePage.h"
+#include "platform/gtk/GtkApplication.h"
+#include "platform/gtk/GtkControls.h"
+#include "platform/gtk/GtkForm.h"
+#include "platform/process/ExecutablePath.h"
+#include "platform/settings/PortalSettings.h"
+#include "platform/text/Utf.h"
+#include "platform/webkit/WebKitComponents.h"
+#include "platform/webkit/WebKitLoader.h"
+#include "portal/BrowserLoaderStart.h"
+#include "portal/uSimpleBrowser.h"
+#include "signin/RememberedSignIn.h"
+#include "signin/UMain.h"
+
+#ifndef KOLVE_FILE_VERSION
+#error "KOLVE_FILE_VERSION must be defined by the build"
+#endif
+
+namespace {
+
+using namespace kolve;
+
+constexpr char16_t kApplicationTitle[] = u"Kolve B2B v3";
+
+kolve::SignInServices DialogServices() {
+    SignInServices services;
+    services.LoadRememberedSignIn = [] { return kolve::LoadRememberedSignIn(); };
+    services.RememberMe = [](bool ticked, const std::u16string& customer,
+                             const std::u16string& user, const std::u16string& password) {
+        kolve::RememberMe(ticked, customer, user, password);
+    };
+    services.BuildSignInLink = [](const std::u16string& customer, const std::u16string& user,
+                                  const std::u16string& password) {
+        return kolve::BuildSignInLink(customer, user, password);
+    };
+    services.FileVersion = Utf8ToUtf16(KOLVE_FILE_VERSION);
+    return services;
+}
+
+int Run() {
+    // 1. The application object.
+    kolve::GtkApplication application;
+    application.SetTitle(kApplicationTitle);
+
+    // The settings stand in for constants built into the program: without them nothing can
+    // be signed in, so a bad file ends the run before the dialog, with a message naming it.
+    const std::filesystem::path folder = ExecutableDirectory();
+    PortalSettings settings;
+    try {
+        settings = LoadPortalSettings(folder / "portal.ini");
+    } catch (const SettingsError& e) {
+        application.MessageBox(Utf8ToUtf16(e.what()), kApplicationTitle, MessageIcon::Error);
+        return 1;
+    }
+    SetActiveCodePage(settings.CodePage);
+    InstallLinkConstants(LinkConstantsFrom(settings));
+
+    // 2. The process-wide browser loader, started before any window exists; it reports
+    // its outcome later through the message loop. It outlives everything below.
+    WebKitLoader BrowserLoader;
+    StartBrowserLoader(BrowserLoader, folder, settings);
+    WebKitComponents browserComponents(application, BrowserLoader);
+
+    // 4. The data module and its payload cipher.
+    TZelkDB ZelkDB;
+
+    // 5. The sign-in dialog: the first form, hence the main form. The portal window it
+    // hands over to is created right after it.
+    std::unique_ptr<TMainForm> MainForm;
+    std::unique_ptr<Form> dialogWindow = application.CreateForm(TfrmMain::WindowSettings());
+    GtkControlFactory dialogControls(application, static_cast<GtkForm&>(*dialogWindow));
+    TfrmMain frmMain(application, *dialogWindow, dialogControls, DialogServices(),
+                     PortalHandOver{[&](const std::u16string& link) { MainForm->url = link; },
+                                    [&] { MainForm->Show(); }},
+                     folder / "banner.png");
+
+    // 6. The portal window, hidden until the dialog hands the link over.
+    MainForm = std::make_unique<TMainForm>(application, browserComponents, BrowserLoader);
+
+    // 7. Show the main form and run until a terminate request.
+    application.Run();
+
+    // 8. Reverse order of creation: the portal window, the dialog, then (leaving this scope)
+    // the data module, which frees PayloadCipher, and last the loader.
+    MainForm.reset();
+    return 0;
+}
+
+} // namespace
+
+int main() {
+    try {
+        return Run();
+    } catch (const std::exception& e) {
+        // Only start-up can get here (no display, for example): every handler of the running
+        // program goes through the application's default exception handling.
+        std::cerr << "kolve-b2b: " << e.what() << '\n';
+        return 1;
+    }
+}
