@@ -52,7 +52,7 @@ std::unique_ptr<Timer> GtkApplication::CreateTimer(int intervalMs) {
 }
 
 void GtkApplication::Run() {
-    if (mainForm_ && !terminated_)
+    if (mainForm_ && showMainForm_ && !terminated_)
         mainForm_->Show();
     if (!terminated_)
         loop_->run();

@@ -30,7 +30,10 @@ public:
     std::unique_ptr<Form> CreateForm(const FormSettings& settings) override;
     std::unique_ptr<Timer> CreateTimer(int intervalMs) override;
 
-    // Shows the main form (when there is one) and runs the main loop until Terminate.
+    // Whether Run shows the main form (on by default).
+    void SetShowMainForm(bool show) { showMainForm_ = show; }
+    // Shows the main form (when there is one and ShowMainForm is on) and runs the main loop
+    // until Terminate.
     void Run();
     // The first form created; null before that or once it is destroyed.
     GtkForm* MainForm() const { return mainForm_; }
@@ -46,6 +49,7 @@ private:
     std::u16string title_;
     Glib::RefPtr<Glib::MainLoop> loop_;
     bool terminated_ = false;
+    bool showMainForm_ = true;
     GtkForm* mainForm_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 // prefixed with milliseconds since start: "shown", "caption <text>", "load-finished <address
 // without query>" and "message-box <caption>: <text>".
 #include <chrono>
+#include <glibmm/main.h>
 #include <iostream>
 
 #include "platform/gtk/GtkApplication.h"
@@ -66,7 +67,11 @@ int main(int argc, char** argv) {
             titleChanged();
             Report("caption " + kolve::Utf16ToUtf8(window.Caption()));
         };
-        gtk.Run(); // the portal window is the first form, so Run shows it
+        // As in the launcher, the window is shown from the running loop, once the loader's
+        // outcome (delivered by an idle handler queued before this one) has arrived.
+        gtk.SetShowMainForm(false);
+        Glib::signal_idle().connect_once([&mainForm] { mainForm.Show(); });
+        gtk.Run();
         Report("exit");
         return 0;
     } catch (const std::exception& e) {

@@ -1,0 +1,98 @@
+// The portal window for real: GTK and WebKitGTK under a private Xvfb display with openbox,
+// against kolve-demo-portal, opening links that kolve-link makes.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/harness/DemoPortalServer.h"
+#include "tests/e2e/harness/TestDisplay.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve::test {
+namespace {
+
+constexpr int kWindowTimeoutMs = 60000;
+constexpr auto kExitTimeout = std::chrono::seconds(30);
+
+class PortalWindowEndToEnd : public ::testing::Test {
+protected:
+    TempDir dir;
+    TestDisplay display{dir / "display"};
+    DemoPortalServer portal{dir / "portal"};
+    std::filesystem::path program =
+        InstallProgram(std::filesystem::path(KOLVE_TEST_BIN_DIR) / "kolve-portal-window",
+                       dir / "app", portal.PortalIni());
+
+    std::unique_ptr<ChildProcess> Open(const std::string& link, const std::string& logName) {
+        return std::make_unique<ChildProcess>(program.string(), std::vector<std::string>{link},
+                                              display.Env(), dir / logName);
+    }
+
+    std::string WaitForTitle(ChildProcess& window, const std::string& title) {
+        const auto id = display.WaitForWindow("^" + RegexQuote(title) + "$", kWindowTimeoutMs);
+        EXPECT_TRUE(id.has_value()) << "no window titled \"" << title << "\"\n" << window.Errors();
+        return id.value_or("");
+    }
+
+    // alt+F4, as a user closes it; the process must end by itself with 0.
+    void CloseAndExpectCleanExit(ChildProcess& window, const std::string& id) {
+        display.SendKey(id, "alt+F4");
+        EXPECT_EQ(window.WaitExit(kExitTimeout), std::optional<int>(0)) << window.Errors();
+    }
+};
+
+TEST_F(PortalWindowEndToEnd, OpensTheLinkMaximisedAndKeepsTheCookieForTheNextRun) {
+    const std::string link = MakeLink(dir / "app", "ACME-42", "U1", "secret");
+    const auto first = Open(link, "first");
+    const std::string id = WaitForTitle(*first, "Kolve Q7RN - Kolve Portal - ACME-42");
+    ASSERT_FALSE(id.empty());
+    EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(id); }, std::chrono::seconds(30)));
+    EXPECT_NE(portal.Log().find("GET /Login/ClientNew 200"), std::string::npos) << portal.Log();
+    // The signed-in page draws text on a coloured background: far more colours than a blank
+    // window has. The first picture after maximising may come before the page is redrawn.
+    EXPECT_TRUE(WaitUntil([&] { return display.Screenshot(id, dir / "signed-in.png") > 16; },
+                          std::chrono::seconds(30)));
+    CloseAndExpectCleanExit(*first, id);
+
+    const auto second = Open("https://" + portal.Host() + "/", "second");
+    const std::string again = WaitForTitle(*second, "Kolve Q7RN - Kolve Portal - session: present");
+    ASSERT_FALSE(again.empty());
+    EXPECT_NE(portal.Log().find("GET / 200"), std::string::npos) << portal.Log();
+    CloseAndExpectCleanExit(*second, again);
+}
+
+TEST_F(PortalWindowEndToEnd, ATamperedLinkShowsTheRefusalAndAFreshProfileHasNoCookie) {
+    std::string link = MakeLink(dir / "app", "ACME-42", "U1", "secret");
+    link.back() = link.back() == '0' ? '1' : '0'; // the last digit of xhash
+    const auto window = Open(link, "tampered");
+    const std::string id = WaitForTitle(*window, "Kolve Q7RN - Kolve Portal - 403");
+    ASSERT_FALSE(id.empty());
+    EXPECT_NE(portal.Log().find("GET /Login/ClientNew 403"), std::string::npos) << portal.Log();
+    CloseAndExpectCleanExit(*window, id);
+
+    const auto home = Open("https://" + portal.Host() + "/", "home");
+    const std::string again = WaitForTitle(*home, "Kolve Q7RN - Kolve Portal - session: none");
+    ASSERT_FALSE(again.empty());
+    CloseAndExpectCleanExit(*home, again);
+}
+
+TEST_F(PortalWindowEndToEnd, AnUnusableProfileFolderShowsTheLoaderErrorBeforeTheWindow) {
+    WriteFile(dir / "app" / "CustomCache", "a file where the profile folder belongs");
+    const auto window = Open(MakeLink(dir / "app", "ACME-42", "U1", "secret"), "unusable");
+    const auto box = display.WaitForWindow("^Kolve B2B v3$", kWindowTimeoutMs);
+    ASSERT_TRUE(box.has_value()) << window->Errors();
+    EXPECT_NE(window->Errors().find("message-box Kolve B2B v3: The browser data folder " +
+                                    (dir / "app" / "CustomCache").string() + " cannot be created"),
+              std::string::npos)
+        << window->Errors();
+    EXPECT_FALSE(display.FindWindow("^Kolve Q7RN").has_value())
+        << "the box comes before the window is shown";
+
+    display.SendKey(*box, "Return");
+    const std::string id = WaitForTitle(*window, "Kolve Q7RN - Yükleniyor...");
+    ASSERT_FALSE(id.empty());
+    EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(id); }, std::chrono::seconds(30)));
+    EXPECT_EQ(portal.Log().find("GET /Login"), std::string::npos) << "no browser, no request";
+    CloseAndExpectCleanExit(*window, id);
+}
+
+} // namespace
+} // namespace kolve::test

@@ -1,0 +1,40 @@
+// DemoPortalServer: kolve-demo-portal running for one test on a free port, with its
+// certificate made in the test's folder, and the portal.ini that programs talking to it use.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/harness/ChildProcess.h"
+
+namespace kolve::test {
+
+class DemoPortalServer {
+public:
+    // Starts the portal with settings and certificate under `folder`; waits until it serves.
+    explicit DemoPortalServer(const std::filesystem::path& folder);
+
+    // "127.0.0.1:<port>".
+    const std::string& Host() const { return host_; }
+    // portal.ini for this portal: its host, the shared keys, and its certificate trusted.
+    std::string PortalIni() const;
+    // The request log so far, one line per request ("GET /path status").
+    std::string Log() const { return server_->Output(); }
+
+private:
+    std::filesystem::path certificate_;
+    std::string host_;
+    std::unique_ptr<ChildProcess> server_;
+};
+
+// Copies `program` into `folder` (made when missing) beside a portal.ini with `ini`; returns
+// the copy's path. The copy finds its portal.ini and makes CustomCache in `folder`.
+std::filesystem::path InstallProgram(const std::filesystem::path& program,
+                                     const std::filesystem::path& folder, const std::string& ini);
+
+// The sign-in link kolve-link makes with the portal.ini in `folder`.
+std::string MakeLink(const std::filesystem::path& folder, const std::string& customer,
+                     const std::string& user, const std::string& password);
+
+} // namespace kolve::test

@@ -1,0 +1,121 @@
+// Private Xvfb displays with openbox, and window queries on them.
+#include "tests/e2e/harness/TestDisplay.h"
+
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/Process.h"
+
+namespace kolve::test {
+namespace {
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// Xvfb writes the display number it chose to the pipe once it accepts connections.
+std::string ReadDisplayNumber(int fd) {
+    std::string number;
+    char c = 0;
+    while (read(fd, &c, 1) == 1 && c != '\n')
+        number += c;
+    return number;
+}
+
+} // namespace
+
+TestDisplay::TestDisplay(const std::filesystem::path& folder) {
+    const auto home = folder / "home";
+    const auto runtime = folder / "runtime";
+    std::filesystem::create_directories(home);
+    std::filesystem::create_directories(runtime);
+    chmod(runtime.c_str(), 0700);
+
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    xvfb_ = std::make_unique<ChildProcess>(
+        "Xvfb",
+        std::vector<std::string>{"-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten",
+                                 "tcp"},
+        std::map<std::string, std::string>{}, folder / "xvfb", fds[1]);
+    close(fds[1]);
+    const std::string number = ReadDisplayNumber(fds[0]);
+    close(fds[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start: " + xvfb_->Errors());
+    env_ = {
+        {"DISPLAY", ":" + number}, {"HOME", home.string()}, {"XDG_RUNTIME_DIR", runtime.string()}};
+    windowManager_ = std::make_unique<ChildProcess>("openbox", std::vector<std::string>{}, env_,
+                                                    folder / "openbox");
+    // openbox has taken over once it names itself on the root window.
+    const bool managed = WaitUntil(
+        [this] {
+            return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+                   std::string::npos;
+        },
+        std::chrono::seconds(20));
+    if (!managed)
+        throw std::runtime_error("openbox did not start: " + windowManager_->Errors());
+}
+
+TestDisplay::~TestDisplay() {
+    windowManager_.reset();
+    xvfb_.reset();
+}
+
+std::string TestDisplay::Run(const std::string& program,
+                             const std::vector<std::string>& args) const {
+    return RunProcess("/usr/bin/" + program, args, {}, env_).out;
+}
+
+std::optional<std::string> TestDisplay::FindWindow(const std::string& titleRegex) const {
+    const std::string out = Run("xdotool", {"search", "--onlyvisible", "--name", titleRegex});
+    if (out.empty())
+        return std::nullopt;
+    return out.substr(0, out.find('\n'));
+}
+
+std::optional<std::string> TestDisplay::WaitForWindow(const std::string& titleRegex,
+                                                      int timeoutMs) const {
+    std::optional<std::string> window;
+    WaitUntil([&] { return (window = FindWindow(titleRegex)).has_value(); },
+              std::chrono::milliseconds(timeoutMs));
+    return window;
+}
+
+std::string TestDisplay::WindowTitle(const std::string& window) const {
+    return Trimmed(Run("xdotool", {"getwindowname", window}));
+}
+
+bool TestDisplay::IsMaximized(const std::string& window) const {
+    const std::string state = Run("xprop", {"-id", window, "_NET_WM_STATE"});
+    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
+void TestDisplay::SendKey(const std::string& window, const std::string& keys) const {
+    Run("xdotool", {"windowactivate", "--sync", window});
+    Run("xdotool", {"key", "--clearmodifiers", keys});
+}
+
+int TestDisplay::Screenshot(const std::string& window, const std::filesystem::path& png) const {
+    Run("import", {"-window", window, png.string()});
+    const std::string colours = Trimmed(Run("convert", {png.string(), "-format", "%k", "info:"}));
+    return colours.empty() ? 0 : std::stoi(colours);
+}
+
+std::string RegexQuote(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos)
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace kolve::test

@@ -1,0 +1,128 @@
+// The demo portal's side of the sign-in link: decrypting, verifying and splitting what
+// kolve-link's builder makes, refusing anything else, and escaping what it shows.
+#include <gtest/gtest.h>
+
+#include "link/LinkConstants.h"
+#include "link/SignInLink.h"
+#include "link/UZelkDB.h"
+#include "platform/codepage/AnsiCodePage.h"
+#include "platform/text/Utf.h"
+#include "tools/kolve-demo-portal/DemoPages.h"
+#include "tools/kolve-demo-portal/SignInCheck.h"
+
+namespace kolve::test {
+namespace {
+
+const LinkConstants kConstants{u"127.0.0.1:8443", u"0123456789abcdefABCDEF0123456789",
+                               u"abcdef0123456789", u"Pre5x", u"Sx"};
+constexpr char16_t kFingerprint[] = u"57B8-8032-4FE8-8296";
+constexpr char16_t kAdapter[] = u"52-60-10-1D-99-90";
+
+struct Link {
+    std::string q;
+    std::string xhash;
+};
+
+class DemoPortalCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetActiveCodePage(1254);
+        InstallLinkConstants(kConstants);
+    }
+
+    // The q (before percent-encoding) and xhash of the builder for these fields.
+    Link Make(const std::u16string& customer, const std::u16string& user) {
+        const std::u16string payload =
+            PayloadText(customer, user, Md5HexLower(u"pw"), kFingerprint, kAdapter);
+        const std::u16string q = EncryptPayload(payload);
+        const std::u16string x = Md5HexLower(kConstants.SignaturePrefixTag + u"_" + payload + u"_" +
+                                             kConstants.SignatureSuffixTag);
+        return {std::string(q.begin(), q.end()), std::string(x.begin(), x.end())};
+    }
+
+    TZelkDB dataModule;
+};
+
+TEST_F(DemoPortalCheck, AcceptsWhatTheBuilderMakesAndSplitsTheFields) {
+    struct Case {
+        std::u16string customer, user;
+    };
+    for (const Case& c : {Case{u"ACME", u"U1"}, Case{u"Çağ<1>", u"kullanıcı 2"},
+                          Case{u"C", u"user_with_underscores"}}) {
+        const Link link = Make(c.customer, c.user);
+        const SignInCheck check = SignInCheck::Of(link.q, link.xhash, kConstants);
+        ASSERT_EQ(check.Verdict, SignInVerdict::Accepted) << SignInCheck::Reason(check.Verdict);
+        EXPECT_EQ(check.Fields.Customer, c.customer);
+        EXPECT_EQ(check.Fields.User, c.user);
+        EXPECT_EQ(check.Fields.PasswordHash, Md5HexLower(u"pw"));
+        EXPECT_EQ(check.Fields.Fingerprint, kFingerprint);
+        EXPECT_EQ(check.Fields.Adapter, kAdapter);
+    }
+}
+
+TEST_F(DemoPortalCheck, RefusesEachKindOfBadLinkWithItsOwnReason) {
+    const Link good = Make(u"ACME", u"U1");
+    std::string flipped = good.q;
+    flipped[4] = flipped[4] == 'A' ? 'B' : 'A';
+    const Link other = Make(u"OTHER", u"U1");
+    LinkConstants otherKey = kConstants;
+    otherKey.PayloadKeyText = u"ZZZZ456789abcdefABCDEF0123456789";
+    struct Case {
+        const char* name;
+        std::optional<std::string> q, xhash;
+        LinkConstants constants;
+        SignInVerdict expected;
+    };
+    const Case cases[] = {
+        {"no q", std::nullopt, good.xhash, kConstants, SignInVerdict::MissingPayload},
+        {"empty q", "", good.xhash, kConstants, SignInVerdict::MissingPayload},
+        {"not Base64", "@@@@", good.xhash, kConstants, SignInVerdict::UndecryptablePayload},
+        {"tampered first block", flipped, good.xhash, kConstants,
+         SignInVerdict::UndecryptablePayload},
+        {"other key", good.q, good.xhash, otherKey, SignInVerdict::UndecryptablePayload},
+        {"no xhash", good.q, std::nullopt, kConstants, SignInVerdict::MissingSignature},
+        {"signature of another payload", good.q, other.xhash, kConstants,
+         SignInVerdict::BadSignature},
+        {"upper-case signature", good.q, "ABCDEF" + good.xhash.substr(6), kConstants,
+         SignInVerdict::BadSignature},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SignInCheck check = SignInCheck::Of(c.q, c.xhash, c.constants);
+        EXPECT_EQ(check.Verdict, c.expected);
+        EXPECT_FALSE(SignInCheck::Reason(check.Verdict).empty());
+        EXPECT_TRUE(check.Fields.Customer.empty());
+    }
+}
+
+TEST(DemoPortalPayload, SplitsOnlyPayloadsOfTheRightShape) {
+    const std::u16string hash(32, u'a');
+    const std::u16string good =
+        u"LoginWithClient_C_U_" + hash + u"_" + kFingerprint + u"_" + kAdapter + u"__";
+    ASSERT_TRUE(SplitPayload(good).has_value());
+    for (const std::u16string& bad :
+         {good.substr(0, good.size() - 1), u"X" + good, u"LoginWithClient__U_" + good.substr(20),
+          u"LoginWithClient_CU_" + hash + u"_" + kFingerprint + u"_" + kAdapter + u"__",
+          u"LoginWithClient_C_U_" + std::u16string(32, u'G') + u"_" + kFingerprint + u"_" +
+              kAdapter + u"__",
+          std::u16string(u"LoginWithClient_")}) {
+        EXPECT_FALSE(SplitPayload(bad).has_value()) << Utf16ToUtf8(bad);
+    }
+}
+
+TEST(DemoPortalPages, EscapeEverythingTakenFromTheLink) {
+    EXPECT_EQ(HtmlEscape("<a href=\"x\">'&'</a>"),
+              "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
+    SignInFields fields{u"<script>alert(1)</script>", u"\"u\"", u"h", u"f", u"a"};
+    const std::string page = SignedInPage(fields);
+    EXPECT_NE(page.find("<title>Kolve Portal - &lt;script&gt;alert(1)&lt;/script&gt;</title>"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_EQ(page.find("\"u\""), std::string::npos);
+    EXPECT_EQ(HomePage(true, "<b>").find("<b>"), std::string::npos);
+    EXPECT_NE(RefusedPage(SignInVerdict::BadSignature).find("does not match"), std::string::npos);
+}
+
+} // namespace
+} // namespace kolve::test
