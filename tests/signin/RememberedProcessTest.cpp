@@ -1,0 +1,113 @@
+// The remembered sign-in of a program: a copy of remembered-helper in a folder of its own,
+// beside librijndael.so and portal.ini, stores the sign-in in one run and reads it in the
+// next. Also: no library, no start; the key comes from portal.ini; an unwritable folder or a
+// full disk leaves the file exactly as it was.
+#include <gtest/gtest.h>
+
+#include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Settings(const std::string& passwordKey) {
+    return "[portal]\r\nHost=portal.example.com\r\nPayloadKey=" + std::string(32, 'k') +
+           "\r\nPayloadIV=" + std::string(16, 'v') +
+           "\r\nSignaturePrefix=ab#de\r\nSignatureSuffix=zz\r\n[remember]\r\nPasswordKey=" +
+           passwordKey + "\r\n";
+}
+
+class RememberedProcessTest : public ::testing::Test {
+protected:
+    RememberedProcessTest() : app_(dir_ / "app"), program_(app_ / "remembered-helper") {
+        // Others may pass through, so that a helper running as "nobody" reaches the folder.
+        fs::permissions(dir_.Path(), fs::perms(0755));
+        fs::create_directory(app_);
+        fs::permissions(app_, fs::perms(0755));
+        fs::copy_file(REMEMBERED_HELPER, program_);
+    }
+
+    void Install(const std::string& passwordKey = "Kolve-test-1") {
+        fs::copy_file(RIJNDAEL_LIBRARY, app_ / "librijndael.so",
+                      fs::copy_options::overwrite_existing);
+        test::WriteFile(app_ / "portal.ini", Settings(passwordKey));
+        fs::permissions(app_ / "portal.ini", fs::perms(0644));
+    }
+
+    test::ProcessResult Remember(const std::string& ticked, const std::string& password,
+                                 const std::map<std::string, std::string>& faults = {}) {
+        return test::RunProcess(program_.string(), {"remember", ticked, "ACME", "ali"},
+                                password + "\n", faults);
+    }
+
+    test::ProcessResult Load() { return test::RunProcess(program_.string(), {"load"}); }
+
+    test::TempDir dir_;
+    fs::path app_;
+    fs::path program_;
+};
+
+TEST_F(RememberedProcessTest, StoredInOneRunReadInTheNext) {
+    Install();
+    const auto stored = Remember("1", " Şifre 1 ");
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_TRUE(fs::exists(app_ / "vqr.ini")) << "not beside the executable";
+    const auto loaded = Load();
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    EXPECT_EQ(loaded.out, "1\nACME\nali\nŞifre 1\n1\n");
+}
+
+TEST_F(RememberedProcessTest, KeyComesFromPortalIni) {
+    Install("Kolve-test-1");
+    ASSERT_EQ(Remember("1", "pw").exitCode, 0);
+    Install("Kolve-test-2");
+    EXPECT_EQ(Load().out, "1\nACME\nali\n\n0\n");
+}
+
+TEST_F(RememberedProcessTest, WithoutPortalIniNoPasswordIsStoredOrRead) {
+    Install();
+    ASSERT_EQ(Remember("1", "pw").exitCode, 0);
+    const std::string before = test::ReadFile(app_ / "vqr.ini");
+    fs::remove(app_ / "portal.ini");
+    const auto stored = Remember("1", "other");
+    EXPECT_EQ(stored.exitCode, 1) << "the missing key must reach the caller";
+    EXPECT_EQ(test::ReadFile(app_ / "vqr.ini"), before);
+    EXPECT_EQ(Load().out, "1\nACME\nali\n\n0\n");
+    // An unticked submit encrypts nothing, so it needs no key.
+    EXPECT_EQ(Remember("0", "pw").exitCode, 0);
+    EXPECT_EQ(Load().out, "0\n\n\n\n0\n");
+}
+
+TEST_F(RememberedProcessTest, NoLibraryNoStart) {
+    const auto result = Load();
+    EXPECT_EQ(result.exitCode, 127);
+    EXPECT_NE(result.err.find("librijndael.so"), std::string::npos) << result.err;
+    Install();
+    EXPECT_EQ(Load().exitCode, 0);
+}
+
+TEST_F(RememberedProcessTest, UnwritableFolderChangesNothing) {
+    Install();
+    ASSERT_EQ(Remember("0", "").exitCode, 0);
+    fs::permissions(app_ / "vqr.ini", fs::perms(0644));
+    const std::string before = test::ReadFile(app_ / "vqr.ini");
+    fs::permissions(app_, fs::perms(0555));
+    const auto result = Remember("1", "pw", {{"KOLVE_TEST_UNPRIVILEGED", "1"}});
+    EXPECT_EQ(result.exitCode, 0) << "the failure must stay silent: " << result.err;
+    EXPECT_EQ(test::ReadFile(app_ / "vqr.ini"), before);
+}
+
+TEST_F(RememberedProcessTest, FullDiskLeavesNoHalfWrittenFile) {
+    Install();
+    ASSERT_EQ(Remember("0", "").exitCode, 0);
+    const std::string before = test::ReadFile(app_ / "vqr.ini");
+    const auto result = Remember("1", "pw", {{"KOLVE_TEST_FILE_SIZE_LIMIT", "40"}});
+    EXPECT_EQ(result.exitCode, 0) << "the failure must stay silent: " << result.err;
+    EXPECT_EQ(test::ReadFile(app_ / "vqr.ini"), before);
+    EXPECT_EQ(Load().out, "0\n\n\n\n0\n");
+}
+
+} // namespace
+} // namespace kolve

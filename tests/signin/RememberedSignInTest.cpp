@@ -1,0 +1,286 @@
+// LoadRememberedSignIn and RememberMe on a given file and key: what is remembered from the
+// stored values, the exact bytes each write leaves, and the failures that stay silent.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/ini/PrivateProfile.h"
+#include "rijndael/RijndaelClient.h"
+#include "signin/RememberedSignIn.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve {
+
+void PrintTo(const RememberedSignIn& s, std::ostream* out) {
+    *out << "{Remembered " << s.Remembered << ", Company " << s.Company.size() << " units, User "
+         << s.User.size() << " units, Password " << s.Password.size() << " units, PasswordLoaded "
+         << s.PasswordLoaded << "}";
+}
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::u16string kKey = u"Kolve-test-1";
+const RememberedSignIn kNotRemembered{};
+
+void ExpectSignIn(const RememberedSignIn& actual, const RememberedSignIn& expected) {
+    EXPECT_EQ(actual.Remembered, expected.Remembered);
+    EXPECT_EQ(actual.Company, expected.Company);
+    EXPECT_EQ(actual.User, expected.User);
+    EXPECT_EQ(actual.Password, expected.Password);
+    EXPECT_EQ(actual.PasswordLoaded, expected.PasswordLoaded);
+}
+
+std::string Ascii(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// The lines of a file, split at CR LF.
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = bytes.find("\r\n", start)) != bytes.npos; start = end + 2)
+        lines.push_back(bytes.substr(start, end - start));
+    EXPECT_EQ(start, bytes.size()) << "the file does not end with CR LF";
+    return lines;
+}
+
+class RememberedSignInTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return dir_ / "vqr.ini"; }
+    void Store(const std::string& bytes) const { test::WriteFile(File(), bytes); }
+    RememberedSignIn Load() const { return LoadRememberedSignIn(File(), kKey); }
+    std::string Bytes() const { return test::ReadFile(File()); }
+
+    test::TempDir dir_;
+};
+
+TEST_F(RememberedSignInTest, NoFileIsNotRemembered) {
+    ExpectSignIn(Load(), kNotRemembered);
+}
+
+TEST_F(RememberedSignInTest, DirectoryInsteadOfTheFileIsNotRemembered) {
+    std::filesystem::create_directory(File());
+    ExpectSignIn(Load(), kNotRemembered);
+}
+
+struct StoredFlagCase {
+    const char* name;
+    std::string line;
+    bool remembered;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoredFlagCase& c) {
+    return out << c.name;
+}
+
+const StoredFlagCase kStoredFlags[] = {
+    {"One", "RememberMe=1", true},
+    {"Zero", "RememberMe=0", false},
+    {"Empty", "RememberMe=", false},
+    {"Missing", "Other=1", false},
+    {"True", "RememberMe=true", false},
+    {"Yes", "RememberMe=yes", false},
+    {"Eleven", "RememberMe=11", false},
+    {"LeadingZero", "RememberMe=01", false},
+    {"WithComment", "RememberMe=1 ;x", false},
+    {"FullWidthOne", "RememberMe=\xEF\xBC\x91", false},
+    // The INI rules drop blanks around a value and one pair of quotes before the comparison.
+    {"BlanksAround", "RememberMe= \t1 ", true},
+    {"Quoted", "RememberMe=\"1\"", true},
+    {"KeyNameIgnoresCase", "REMEMBERME=1", true},
+};
+
+class StoredFlagTest : public RememberedSignInTest,
+                       public ::testing::WithParamInterface<StoredFlagCase> {};
+
+TEST_P(StoredFlagTest, OnlyExactlyOneIsRemembered) {
+    const StoredFlagCase& c = GetParam();
+    Store("[vqr]\r\n" + c.line + "\r\nCompany=ACME\r\nUser=ali\r\nPassword=" +
+          Ascii(Encrypt(u"pw", kKey)) + "\r\nBrw=\r\n");
+    ExpectSignIn(Load(), c.remembered ? RememberedSignIn{true, u"ACME", u"ali", u"pw", true}
+                                      : kNotRemembered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredFlagTest, ::testing::ValuesIn(kStoredFlags),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StoredPasswordCase {
+    const char* name;
+    std::string value; // the stored "Password"
+};
+
+std::ostream& operator<<(std::ostream& out, const StoredPasswordCase& c) {
+    return out << c.name;
+}
+
+std::vector<StoredPasswordCase> UnreadablePasswords() {
+    std::string tampered = Ascii(Encrypt(u"pw", kKey));
+    tampered[10] = tampered[10] == 'A' ? 'B' : 'A';
+    return {
+        {"Empty", ""},
+        {"Tampered", tampered},
+        {"Cut", Ascii(Encrypt(u"pw", kKey)).substr(0, 30)},
+        {"OtherKey", Ascii(Encrypt(u"pw", u"Another-key!"))},
+        {"PlainText", "pw"},
+        {"Garbage", "\x01\x02 not base64 ==="},
+    };
+}
+
+class UnreadablePasswordTest : public RememberedSignInTest,
+                               public ::testing::WithParamInterface<StoredPasswordCase> {};
+
+TEST_P(UnreadablePasswordTest, CodesRememberedPasswordNot) {
+    Store("[vqr]\r\nRememberMe=1\r\nCompany=ACME\r\nUser=ali\r\nPassword=" + GetParam().value +
+          "\r\n");
+    ExpectSignIn(Load(), {true, u"ACME", u"ali", u"", false});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadablePasswordTest, ::testing::ValuesIn(UnreadablePasswords()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RememberedSignInTest, ZeroIgnoresTheOtherValues) {
+    Store("[vqr]\r\nRememberMe=0\r\nCompany=ACME\r\nUser=ali\r\nPassword=" +
+          Ascii(Encrypt(u"pw", kKey)) + "\r\n");
+    ExpectSignIn(Load(), kNotRemembered);
+}
+
+TEST_F(RememberedSignInTest, DecryptedPasswordIsNotTrimmed) {
+    Store("[vqr]\r\nRememberMe=1\r\nPassword=" + Ascii(Encrypt(u"  p w\t ", kKey)) + "\r\n");
+    ExpectSignIn(Load(), {true, u"", u"", u"  p w\t ", true});
+}
+
+TEST_F(RememberedSignInTest, BrwHasNoEffect) {
+    const std::string rest = "Company=ACME\r\nUser=ali\r\nPassword=" + Ascii(Encrypt(u"pw", kKey));
+    for (const std::string brw : {"", "Brw=", "Brw=1", "Brw=garbage"}) {
+        Store("[vqr]\r\n" + brw + "\r\nRememberMe=1\r\n" + rest + "\r\n");
+        ExpectSignIn(Load(), {true, u"ACME", u"ali", u"pw", true});
+    }
+}
+
+TEST_F(RememberedSignInTest, LongCodesAreCutTo2047Units) {
+    Store("[vqr]\r\nRememberMe=1\r\nCompany=" + std::string(3000, 'c') +
+          "\r\nUser=" + std::string(2048, 'u') + "\r\n");
+    ExpectSignIn(Load(),
+                 {true, std::u16string(2047, u'c'), std::u16string(2047, u'u'), u"", false});
+}
+
+TEST_F(RememberedSignInTest, UntickedWriteOfANewFile) {
+    RememberMe(File(), kKey, false, u"ACME", u"ali", u"pw");
+    EXPECT_EQ(Bytes(), "[vqr]\r\nRememberMe=0\r\nCompany=\r\nUser=\r\nPassword=\r\nBrw=\r\n");
+    ExpectSignIn(Load(), kNotRemembered);
+}
+
+TEST_F(RememberedSignInTest, UntickedWriteNeedsNoKey) {
+    RememberMe(File(), u"", false, u"ACME", u"ali", u"pw");
+    EXPECT_EQ(Bytes(), "[vqr]\r\nRememberMe=0\r\nCompany=\r\nUser=\r\nPassword=\r\nBrw=\r\n");
+}
+
+TEST_F(RememberedSignInTest, TickedWriteKeepsCodesAsTypedAndTrimsThePassword) {
+    RememberMe(File(), kKey, true, u"  ACME ", u" ali\t", u" \t p@ss word \r\n");
+    const std::vector<std::string> lines = Lines(Bytes());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "[vqr]");
+    EXPECT_EQ(lines[1], "RememberMe=1");
+    EXPECT_EQ(lines[2], "Company=  ACME ");
+    EXPECT_EQ(lines[3], "User= ali\t");
+    ASSERT_TRUE(lines[4].starts_with("Password="));
+    const std::string stored = lines[4].substr(9);
+    EXPECT_EQ(Decrypt(std::u16string(stored.begin(), stored.end()), kKey), u"p@ss word");
+    EXPECT_EQ(lines[5], "Brw=");
+    // Reading drops the blanks around the stored codes, as the INI rules say.
+    ExpectSignIn(Load(), {true, u"ACME", u"ali", u"p@ss word", true});
+}
+
+TEST_F(RememberedSignInTest, PasswordTrimmingRemovesControlCharactersAtBothEndsOnly) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"\x01\x1F x \x7F", u"x \x7F"}, {u"\r\n\tx\ty\t", u"x\ty"}, {u"Şifre", u"Şifre"}};
+    for (const auto& [typed, stored] : cases) {
+        RememberMe(File(), kKey, true, u"c", u"u", typed);
+        EXPECT_EQ(Load().Password, stored);
+    }
+}
+
+TEST_F(RememberedSignInTest, TickedTurkishCodesInTheCodePage) {
+    RememberMe(File(), kKey, true, u"Işık", u"Ağa", u"pw");
+    const std::vector<std::string> lines = Lines(Bytes());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[2], "Company=I\xFE\xFDk");
+    EXPECT_EQ(lines[3], "User=A\xF0"
+                        "a");
+    ExpectSignIn(Load(), {true, u"Işık", u"Ağa", u"pw", true});
+}
+
+TEST_F(RememberedSignInTest, UntickingEmptiesTheValuesAndKeepsEverythingElse) {
+    Store("; settings\r\n[other]\r\nX=1\r\n[vqr]\r\nCompany=old\r\nExtra=keep\r\n");
+    RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw");
+    ASSERT_TRUE(Load().PasswordLoaded);
+    RememberMe(File(), kKey, false, u"ACME", u"ali", u"pw");
+    EXPECT_EQ(Bytes(), "; settings\r\n[other]\r\nX=1\r\n[vqr]\r\nCompany=\r\nExtra=keep\r\n"
+                       "RememberMe=0\r\nUser=\r\nPassword=\r\nBrw=\r\n");
+}
+
+TEST_F(RememberedSignInTest, BrwIsWrittenEmpty) {
+    Store("[vqr]\r\nBrw=something\r\n");
+    RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw");
+    EXPECT_EQ(Lines(Bytes())[1], "Brw=");
+}
+
+TEST_F(RememberedSignInTest, Utf16FileStaysUtf16) {
+    const std::u16string before = u"\uFEFF[vqr]\r\nRememberMe=1\r\n";
+    const std::u16string after =
+        u"\uFEFF[vqr]\r\nRememberMe=0\r\nCompany=\r\nUser=\r\nPassword=\r\nBrw=\r\n";
+    const auto utf16le = [](const std::u16string& text) {
+        std::string bytes;
+        for (const char16_t unit : text)
+            bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        return bytes;
+    };
+    Store(utf16le(before));
+    RememberMe(File(), kKey, false, u"", u"", u"");
+    EXPECT_EQ(Bytes(), utf16le(after));
+}
+
+TEST_F(RememberedSignInTest, EncryptFailureReachesTheCallerBeforeTheFileIsTouched) {
+    EXPECT_THROW(RememberMe(File(), u"", true, u"ACME", u"ali", u"pw"), RijndaelError);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    Store("[vqr]\r\nRememberMe=0\r\n");
+    EXPECT_THROW(RememberMe(File(), u"", true, u"ACME", u"ali", u"pw"), RijndaelError);
+    EXPECT_EQ(Bytes(), "[vqr]\r\nRememberMe=0\r\n");
+}
+
+TEST_F(RememberedSignInTest, DirectoryInsteadOfTheFileStaysSilentAndUntouched) {
+    std::filesystem::create_directory(File());
+    EXPECT_NO_THROW(RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw"));
+    EXPECT_TRUE(std::filesystem::is_empty(File()));
+}
+
+TEST_F(RememberedSignInTest, MissingFolderStaysSilentAndIsNotCreated) {
+    const auto file = dir_ / "absent" / "vqr.ini";
+    EXPECT_NO_THROW(RememberMe(file, kKey, false, u"", u"", u""));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "absent"));
+}
+
+TEST_F(RememberedSignInTest, CodeWithALineBreakIsNotRememberedAndInjectsNothing) {
+    const std::string before = "[vqr]\r\nRememberMe=0\r\n";
+    Store(before);
+    EXPECT_NO_THROW(RememberMe(File(), kKey, true, u"ACME\r\nPassword=x", u"ali", u"pw"));
+    EXPECT_EQ(Bytes(), before);
+}
+
+mode_t ModeOf(const std::filesystem::path& file) {
+    struct stat info {};
+    EXPECT_EQ(stat(file.c_str(), &info), 0);
+    return info.st_mode & 07777;
+}
+
+TEST_F(RememberedSignInTest, NewFileIsForItsOwnerOnlyAndAnExistingOneKeepsItsMode) {
+    RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw");
+    EXPECT_EQ(ModeOf(File()), 0600);
+    chmod(File().c_str(), 0644);
+    RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw");
+    EXPECT_EQ(ModeOf(File()), 0644);
+}
+
+} // namespace
+} // namespace kolve
