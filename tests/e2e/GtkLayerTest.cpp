@@ -1,0 +1,146 @@
+// The GTK layer on a real display: the default exception handling, message boxes, timers and
+// form events. Each test runs in its own process with its own Xvfb and openbox; the test
+// reads open message boxes from inside the nested loop that shows them.
+#include <gtest/gtest.h>
+#include <gtkmm/messagedialog.h>
+#include <stdexcept>
+
+#include "platform/gtk/GtkApplication.h"
+#include "platform/gtk/GtkForm.h"
+#include "tests/e2e/harness/TestDisplay.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve::test {
+namespace {
+
+struct SeenBox {
+    std::string title;
+    std::string text;
+    Gtk::MessageType type;
+};
+
+class GtkLayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& [name, value] : display.Env())
+            setenv(name.c_str(), value.c_str(), 1);
+        application = std::make_unique<GtkApplication>();
+        application->SetTitle(u"Kolve B2B v3");
+        // Every 50 ms: note and close the message boxes that are open.
+        Glib::signal_timeout().connect(
+            [this] {
+                for (Gtk::Window* window : Gtk::Window::list_toplevels())
+                    if (auto* box = dynamic_cast<Gtk::MessageDialog*>(window);
+                        box && box->get_visible()) {
+                        boxes.push_back({box->get_title(), box->property_text().get_value(),
+                                         box->property_message_type().get_value()});
+                        box->response(Gtk::RESPONSE_OK);
+                    }
+                return true;
+            },
+            50);
+    }
+
+    // Ends the run after `ms` even when the test goes wrong.
+    void EndRunAfter(unsigned ms) {
+        Glib::signal_timeout().connect_once([this] { application->Terminate(); }, ms);
+    }
+
+    TempDir dir;
+    TestDisplay display{dir.Path()};
+    std::unique_ptr<GtkApplication> application;
+    std::vector<SeenBox> boxes;
+};
+
+TEST_F(GtkLayer, AnExceptionEscapingAHandlerIsShownCaptionedWithTheTitleAndTheRunGoesOn) {
+    auto thrower = application->CreateTimer(20);
+    thrower->OnTimer = [&] {
+        thrower->SetEnabled(false);
+        throw std::runtime_error("Bağlantı kurulamadı <1>");
+    };
+    int laterTicks = 0;
+    auto later = application->CreateTimer(400);
+    later->OnTimer = [&] {
+        ++laterTicks;
+        application->Terminate();
+    };
+    thrower->SetEnabled(true);
+    later->SetEnabled(true);
+    EndRunAfter(30000);
+    application->Run();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Kolve B2B v3");
+    EXPECT_EQ(boxes[0].text, "Bağlantı kurulamadı <1>");
+    EXPECT_EQ(boxes[0].type, Gtk::MESSAGE_ERROR);
+    EXPECT_EQ(laterTicks, 1) << "the program goes on after the box";
+}
+
+TEST_F(GtkLayer, MessageBoxesCarryTheirCaptionTextAndIcon) {
+    struct Case {
+        MessageIcon icon;
+        Gtk::MessageType type;
+    };
+    for (const Case& c : {Case{MessageIcon::None, Gtk::MESSAGE_OTHER},
+                          Case{MessageIcon::Warning, Gtk::MESSAGE_WARNING},
+                          Case{MessageIcon::Error, Gtk::MESSAGE_ERROR}})
+        application->MessageBox(u"Müşteri kodu <boş>", u"Uyarı", c.icon);
+    ASSERT_EQ(boxes.size(), 3u);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].title, "Uyarı");
+        EXPECT_EQ(boxes[i].text, "Müşteri kodu <boş>") << "shown as text, not markup";
+    }
+    EXPECT_EQ(boxes[0].type, Gtk::MESSAGE_OTHER);
+    EXPECT_EQ(boxes[1].type, Gtk::MESSAGE_WARNING);
+    EXPECT_EQ(boxes[2].type, Gtk::MESSAGE_ERROR);
+}
+
+TEST_F(GtkLayer, TimersRepeatUntilDisabledAndAOneShotFiresOnce) {
+    auto periodic = application->CreateTimer(30);
+    auto oneShot = application->CreateTimer(30);
+    int periodicTicks = 0, oneShotTicks = 0;
+    periodic->OnTimer = [&] {
+        if (++periodicTicks == 3)
+            periodic->SetEnabled(false);
+    };
+    oneShot->OnTimer = [&] {
+        ++oneShotTicks;
+        oneShot->SetEnabled(false);
+    };
+    EXPECT_FALSE(periodic->Enabled());
+    periodic->SetEnabled(true);
+    oneShot->SetEnabled(true);
+    EndRunAfter(1500);
+    application->Run();
+    EXPECT_EQ(periodicTicks, 3);
+    EXPECT_EQ(oneShotTicks, 1);
+    EXPECT_FALSE(periodic->Enabled());
+}
+
+TEST_F(GtkLayer, FormsShowAfterOnShowAndClosingTheMainFormEndsTheRun) {
+    FormSettings settings;
+    settings.Caption = u"Kolve Q7RN - Yükleniyor...";
+    settings.ClientWidth = 400;
+    settings.ClientHeight = 300;
+    auto form = application->CreateForm(settings);
+    EXPECT_EQ(application->MainForm(), form.get());
+    EXPECT_EQ(form->Caption(), u"Kolve Q7RN - Yükleniyor...");
+    bool visibleInOnShow = true;
+    int closes = 0;
+    form->OnShow = [&] { visibleInOnShow = form->Visible(); };
+    form->OnClose = [&] { ++closes; };
+    Glib::signal_timeout().connect_once(
+        [&] {
+            const auto id = display.FindWindow("^Kolve Q7RN - Yükleniyor\\.\\.\\.$");
+            ASSERT_TRUE(id.has_value());
+            display.SendKey(*id, "alt+F4"); // handled once this callback returns
+        },
+        1000);
+    EndRunAfter(30000);
+    application->Run(); // shows the main form
+    EXPECT_FALSE(visibleInOnShow);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(form->Visible());
+}
+
+} // namespace
+} // namespace kolve::test
