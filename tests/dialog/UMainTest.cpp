@@ -294,8 +294,9 @@ TEST_F(SignInDialog, PasswordDecisionTable) {
         User().text = u"edited";
         Giris().Click();
         EXPECT_EQ(rememberCalls.size(), c.rememberCalled ? 1u : 0u) << c.name;
-        if (c.rememberCalled)
+        if (c.rememberCalled) {
             EXPECT_EQ(rememberCalls[0].ticked, !c.untick) << c.name;
+        }
         ASSERT_EQ(linkCalls.size(), 1u) << c.name;
         EXPECT_EQ(linkCalls[0].password, c.linkPassword) << c.name;
         EXPECT_EQ(linkCalls[0].user, u"edited") << c.name; // edited codes reach the link

@@ -57,8 +57,9 @@ TEST(Netbios, MachineInterfacesAreSortedAndNeverLoopback) {
     const auto interfaces = ListHardwareInterfaces();
     for (size_t i = 0; i < interfaces.size(); ++i) {
         EXPECT_NE(interfaces[i].name, "lo");
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(interfaces[i - 1].index, interfaces[i].index);
+        }
     }
 }
 

@@ -85,8 +85,9 @@ TEST(PortalSettings, EachBadValueIsNamedWithItsFileButNotShown) {
             const std::string message = e.what();
             EXPECT_NE(message.find((dir / "portal.ini").string()), std::string::npos) << message;
             EXPECT_NE(message.find(c.key), std::string::npos) << message;
-            if (!c.value.empty())
+            if (!c.value.empty()) {
                 EXPECT_EQ(message.find(c.value), std::string::npos) << message;
+            }
         }
     }
 }
