@@ -45,12 +45,9 @@ TEST(MachineFingerprint, ThisMachineGivesTheSameWellFormedTextTwice) {
     EXPECT_EQ(U8(GetMachineFingerprint()), first);
     ASSERT_EQ(first.size(), 19u);
     for (size_t i = 0; i < first.size(); ++i) {
-        if (i == 4 || i == 9 || i == 14)
-            EXPECT_EQ(first[i], '-');
-        else
-            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(first[i])) &&
-                        !std::islower(static_cast<unsigned char>(first[i])))
-                << first;
+        const bool dash = i == 4 || i == 9 || i == 14;
+        const auto c = static_cast<unsigned char>(first[i]);
+        EXPECT_TRUE(dash ? c == '-' : std::isxdigit(c) && !std::islower(c)) << first;
     }
 }
 
