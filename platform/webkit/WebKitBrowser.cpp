@@ -12,6 +12,7 @@ WebKitBrowser::WebKitBrowser(GtkApplication& application, const WebKitLoader& lo
     : application_(application), loader_(loader) {}
 
 WebKitBrowser::~WebKitBrowser() {
+    pendingCreation_.disconnect();
     if (view_)
         g_signal_handlers_disconnect_by_data(view_, this);
 }
@@ -26,7 +27,10 @@ bool WebKitBrowser::CreateBrowser(WebViewWindowParent& parent) {
     host->Host(GTK_WIDGET(view_));
     // WebKitGTK builds the view at once and cannot fail here; its outcome is still reported
     // from the main loop, like every creation, so callers never see it inside this call.
-    Glib::signal_idle().connect_once([this] { Created(); });
+    pendingCreation_ = Glib::signal_idle().connect([this] {
+        Created();
+        return false;
+    });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <sigc++/connection.h>
 #include <webkit2/webkit2.h>
 
 #include "platform/gtk/GtkApplication.h"
@@ -36,6 +37,7 @@ private:
     WebKitWebView* view_ = nullptr; // set while being created and afterwards
     bool exists_ = false;           // OnAfterCreated has been raised
     bool navigatedInAfterCreated_ = false;
+    sigc::connection pendingCreation_;
 };
 
 } // namespace kolve

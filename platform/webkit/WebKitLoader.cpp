@@ -9,6 +9,7 @@
 namespace kolve {
 
 WebKitLoader::~WebKitLoader() {
+    pendingOutcome_.disconnect();
     if (context_)
         g_object_unref(context_);
 }
@@ -29,11 +30,12 @@ void WebKitLoader::StartWebView2() {
         error = CreateEnvironment();
     // The outcome is delivered from the main loop, as the portal window expects: it asks for
     // it when shown and polls until then.
-    Glib::signal_idle().connect_once([this, error] {
+    pendingOutcome_ = Glib::signal_idle().connect([this, error] {
         if (error.empty())
             initialized_ = true;
         else
             AddError(error);
+        return false;
     });
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
+#include <sigc++/connection.h>
 #include <webkit2/webkit2.h>
 
 #include "platform/webkit/WebViewLoader.h"
@@ -42,6 +42,7 @@ private:
     bool initialized_ = false;
     bool failed_ = false;
     std::u16string errorMessage_;
+    sigc::connection pendingOutcome_;
 };
 
 } // namespace kolve
