@@ -17,9 +17,6 @@ GtkForm::GtkForm(GtkApplication& application, const FormSettings& settings)
     // minimum and maximum sizes, and window managers then refuse to maximise it. Instead the
     // window manager is told, once the window exists, which frame and functions to offer.
     window_.signal_realize().connect([this] { ApplyWindowFunctions(); });
-    // Each form is a top-level window of its own and never transient for another one, so
-    // it keeps its own taskbar entry; OwnTaskbarEntry needs nothing more on X11.
-    window_.set_skip_taskbar_hint(false);
     window_.signal_delete_event().connect([this](GdkEventAny*) { return OnDeleteEvent(); });
     window_.signal_configure_event().connect(
         [this](GdkEventConfigure* event) { return OnConfigureEvent(event); }, false);
@@ -52,6 +49,10 @@ void GtkForm::Show() {
 void GtkForm::PlaceFirstTime() {
     placed_ = true;
     GtkForm* mainForm = application_.MainForm();
+    // Like the framework, other forms are owned by the main form and share its taskbar entry,
+    // unless they ask for one of their own: then they stay independent top-level windows.
+    if (!settings_.OwnTaskbarEntry && mainForm && mainForm != this)
+        window_.set_transient_for(mainForm->Window());
     const bool overMainForm = settings_.Position == FormPosition::CenterOnMainForm && mainForm &&
                               mainForm != this && mainForm->Visible();
     if (!overMainForm) {

@@ -46,6 +46,11 @@ TEST_F(PortalWindowEndToEnd, OpensTheLinkMaximisedAndKeepsTheCookieForTheNextRun
     ASSERT_FALSE(id.empty());
     EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(id); }, std::chrono::seconds(30)));
     EXPECT_NE(portal.Log().find("GET /Login/ClientNew 200"), std::string::npos) << portal.Log();
+    // A taskbar entry of its own: owned by no other window and not skipped by the taskbar.
+    EXPECT_NE(display.Run("xprop", {"-id", id, "WM_TRANSIENT_FOR"}).find("not found"),
+              std::string::npos);
+    EXPECT_EQ(display.Run("xprop", {"-id", id, "_NET_WM_STATE"}).find("SKIP_TASKBAR"),
+              std::string::npos);
     // The signed-in page draws text on a coloured background: far more colours than a blank
     // window has. The first picture after maximising may come before the page is redrawn.
     EXPECT_TRUE(WaitUntil([&] { return display.Screenshot(id, dir / "signed-in.png") > 16; },
