@@ -39,10 +39,11 @@ std::filesystem::path FollowLink(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_symlink(file, ec))
         return file;
-    const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+    // Every link on the way is resolved, so the rename replaces the final file, not a link.
+    std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
     if (ec)
         Fail(file, "cannot follow the link", ec.value());
-    return target.is_absolute() ? target : file.parent_path() / target;
+    return target;
 }
 
 std::string ReadAll(int fd, const std::filesystem::path& file) {

@@ -200,11 +200,13 @@ TEST_F(IniWriteValuesTest, ExistingFileKeepsItsPermissions) {
     }
 }
 
-TEST_F(IniWriteValuesTest, SymbolicLinkStaysAndItsTargetChanges) {
+TEST_F(IniWriteValuesTest, SymbolicLinksStayAndTheirFinalTargetChanges) {
     test::WriteFile(dir_ / "real.ini", "[vqr]\r\n");
-    std::filesystem::create_symlink("real.ini", File());
+    std::filesystem::create_symlink("real.ini", dir_ / "middle.ini");
+    std::filesystem::create_symlink(dir_ / "middle.ini", File());
     WritePrivateProfileString(u"vqr", u"A", u"1", File());
     EXPECT_TRUE(std::filesystem::is_symlink(File()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "middle.ini"));
     EXPECT_EQ(test::ReadFile(dir_ / "real.ini"), "[vqr]\r\nA=1\r\n");
 }
 
