@@ -21,16 +21,19 @@ void WebKitLoader::SetTrustedCertificate(const std::filesystem::path& pemFile,
 }
 
 void WebKitLoader::StartWebView2() {
-    std::u16string error;
-    if (folder_.empty())
-        error = u"The browser data folder is not set.";
-    else if (const auto problem = CheckDataFolder(folder_))
-        error = Utf8ToUtf16(*problem);
-    else
-        error = CreateEnvironment();
-    // The outcome is delivered from the main loop, as the portal window expects: it asks for
-    // it when shown and polls until then.
-    pendingOutcome_ = Glib::signal_idle().connect([this, error] {
+    // The environment is built from the main loop, at idle priority: GTK draws the first
+    // windows before it, so the sign-in dialog is not kept waiting for WebKit's set-up (its
+    // graphics libraries alone take a few hundred milliseconds here). The outcome is reported
+    // from the main loop too, as the portal window expects: it asks for it when shown and
+    // polls until then.
+    pendingOutcome_ = Glib::signal_idle().connect([this] {
+        std::u16string error;
+        if (folder_.empty())
+            error = u"The browser data folder is not set.";
+        else if (const auto problem = CheckDataFolder(folder_))
+            error = Utf8ToUtf16(*problem);
+        else
+            error = CreateEnvironment();
         if (error.empty())
             initialized_ = true;
         else
