@@ -1,0 +1,175 @@
+// The launcher end to end, driven like a user: the real kolve-b2b under a private Xvfb
+// display with openbox, typing into the sign-in dialog with xdotool, against the demo portal.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/harness/DemoPortalServer.h"
+#include "tests/e2e/harness/TestDisplay.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve::test {
+namespace {
+
+constexpr int kWindowTimeoutMs = 60000;
+constexpr auto kExitTimeout = std::chrono::seconds(30);
+const std::string kDialogTitle = "^Kolve Otomotiv - Q7RN$";
+
+// Points inside the dialog's client area (pnlLogin lies at 2, 88).
+constexpr int kRememberBoxX = 2 + 21 + 8, kRememberBoxY = 88 + 135 + 9;
+constexpr int kCustomerEditX = 2 + 117 + 40, kCustomerEditY = 88 + 38 + 12;
+
+class LauncherEndToEnd : public ::testing::Test {
+protected:
+    LauncherEndToEnd() {
+        // The launcher needs its library and banner beside it, as when installed.
+        for (const char* file : {"librijndael.so", "banner.png"})
+            std::filesystem::copy_file(std::filesystem::path(KOLVE_BIN_DIR) / file,
+                                       app / file);
+    }
+
+    std::unique_ptr<ChildProcess> Start(const std::string& logName) {
+        return std::make_unique<ChildProcess>(launcher.string(), std::vector<std::string>{},
+                                              display.Env(), dir / logName);
+    }
+
+    std::string WaitFor(const std::string& titleRegex, ChildProcess& process) {
+        const auto id = display.WaitForWindow(titleRegex, kWindowTimeoutMs);
+        if (!id)
+            display.Run("import", {"-window", "root", "/tmp/launcher-fail.png"});
+        EXPECT_TRUE(id.has_value()) << "no window " << titleRegex << "\n" << process.Errors()
+                                    << " exit " << process.WaitExit(std::chrono::milliseconds(1)).value_or(-1);
+        return id.value_or("");
+    }
+
+    void Activate(const std::string& id) {
+        display.Run("xdotool", {"windowactivate", "--sync", id});
+    }
+    void Type(const std::string& text) {
+        display.Run("xdotool", {"type", "--delay", "25", text});
+    }
+    void Key(const std::string& keys) { display.Run("xdotool", {"key", "--delay", "50", keys}); }
+    void Click(const std::string& id, int x, int y) {
+        display.Run("xdotool", {"mousemove", "--window", id, std::to_string(x),
+                                std::to_string(y), "click", "1"});
+    }
+
+    // Saves a picture for the README and for people reading a failed run.
+    void KeepScreenshot(const std::string& id, const std::string& name) {
+        const auto folder = std::filesystem::path(KOLVE_BUILD_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_GT(display.Screenshot(id, folder / name), 16) << name;
+    }
+
+    std::string RememberedFile() const { return ReadFile(app / "vqr.ini"); }
+
+    TempDir dir;
+    TestDisplay display{dir / "display"};
+    DemoPortalServer portal{dir / "portal"};
+    std::filesystem::path app = dir / "app";
+    std::filesystem::path launcher =
+        InstallProgram(std::filesystem::path(KOLVE_BIN_DIR) / "kolve-b2b", app, portal.PortalIni());
+};
+
+TEST_F(LauncherEndToEnd, SignsInRemembersAndSignsInAgainWithTheRememberedPassword) {
+    const auto first = Start("first");
+    const std::string dialog = WaitFor(kDialogTitle, *first);
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_FALSE(std::filesystem::exists(app / "vqr.ini"));
+    KeepScreenshot(dialog, "sign-in-dialog.png");
+
+    Activate(dialog);
+    Click(dialog, kRememberBoxX, kRememberBoxY); // "Beni Hatırla"
+    Click(dialog, kCustomerEditX, kCustomerEditY);
+    Type("  ACME-7 ");
+    Key("Return");
+    Type("ali");
+    Key("Return");
+    Type("s3cret");
+    Key("Return");
+
+    const std::string portalWindow = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *first);
+    ASSERT_FALSE(portalWindow.empty());
+    EXPECT_NE(portal.Log().find("GET /Login/ClientNew 200"), std::string::npos) << portal.Log();
+    EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow(kDialogTitle); },
+                          std::chrono::seconds(10)))
+        << "the dialog hides after the hand-over";
+    EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(portalWindow); },
+                          std::chrono::seconds(30)));
+    EXPECT_EQ(display.Run("xprop", {"-id", portalWindow, "_NET_WM_STATE"}).find("SKIP_TASKBAR"),
+              std::string::npos);
+    EXPECT_TRUE(WaitUntil([&] { return display.Screenshot(portalWindow, dir / "p.png") > 16; },
+                          std::chrono::seconds(30)));
+    KeepScreenshot(portalWindow, "portal-window.png");
+
+    // The codes as typed, the password encrypted, the five keys in order.
+    const std::string stored = RememberedFile();
+    EXPECT_EQ(stored.rfind("[vqr]\r\nRememberMe=1\r\nCompany=  ACME-7 \r\nUser=ali\r\nPassword=", 0),
+              0u)
+        << stored;
+    EXPECT_NE(stored.find("\r\nBrw=\r\n"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("s3cret"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(app / "vqr.ini").permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+
+    display.SendKey(portalWindow, "alt+F4");
+    ASSERT_EQ(first->WaitExit(kExitTimeout), std::optional<int>(0)) << first->Errors();
+
+    // Second start: the dialog opens filled; Tab twice reaches the password edit, which
+    // holds the placeholder for the remembered password, and Enter signs in with it.
+    const auto second = Start("second");
+    const std::string filled = WaitFor(kDialogTitle, *second);
+    ASSERT_FALSE(filled.empty());
+    Activate(filled);
+    Click(filled, kCustomerEditX, kCustomerEditY);
+    Key("Tab");
+    Key("Tab");
+    Key("Return");
+    const std::string again = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *second);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(RememberedFile(), stored) << "a remembered password leaves the file as it was";
+    display.SendKey(again, "alt+F4");
+    EXPECT_EQ(second->WaitExit(kExitTimeout), std::optional<int>(0)) << second->Errors();
+}
+
+TEST_F(LauncherEndToEnd, AnEmptyFieldShowsItsWarningAndTheDialogStays) {
+    const auto launcherRun = Start("empty");
+    const std::string dialog = WaitFor(kDialogTitle, *launcherRun);
+    ASSERT_FALSE(dialog.empty());
+    Activate(dialog);
+    Click(dialog, kCustomerEditX, kCustomerEditY);
+    Type("ACME-7");
+    Key("Return");
+    Key("Return"); // the user code is empty: Enter in the password edit submits
+    Key("Return");
+    const std::string box = WaitFor("^Uyarı$", *launcherRun);
+    ASSERT_FALSE(box.empty());
+    display.SendKey(box, "Return");
+    EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(display.FindWindow(kDialogTitle).has_value());
+    EXPECT_FALSE(std::filesystem::exists(app / "vqr.ini"));
+    EXPECT_EQ(portal.Log().find("GET /Login"), std::string::npos);
+
+    display.SendKey(dialog, "alt+F4"); // closing the dialog before signing in ends the run
+    EXPECT_EQ(launcherRun->WaitExit(kExitTimeout), std::optional<int>(0)) << launcherRun->Errors();
+    EXPECT_FALSE(std::filesystem::exists(app / "vqr.ini"));
+}
+
+TEST_F(LauncherEndToEnd, ADamagedSettingsFileIsReportedBeforeTheDialog) {
+    std::string ini = portal.PortalIni();
+    const size_t key = ini.find("PayloadKey=");
+    ASSERT_NE(key, std::string::npos);
+    ini.insert(key + std::string("PayloadKey=").size(), "!"); // 33 characters, one not allowed
+    WriteFile(app / "portal.ini", ini);
+
+    const auto launcherRun = Start("damaged");
+    const std::string box = WaitFor("^Kolve B2B v3$", *launcherRun);
+    ASSERT_FALSE(box.empty());
+    EXPECT_FALSE(display.FindWindow(kDialogTitle).has_value());
+    display.SendKey(box, "Return");
+    const auto code = launcherRun->WaitExit(kExitTimeout);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_NE(*code, 0);
+}
+
+} // namespace
+} // namespace kolve::test
