@@ -22,8 +22,7 @@ protected:
     LauncherEndToEnd() {
         // The launcher needs its library and banner beside it, as when installed.
         for (const char* file : {"librijndael.so", "banner.png"})
-            std::filesystem::copy_file(std::filesystem::path(KOLVE_BIN_DIR) / file,
-                                       app / file);
+            std::filesystem::copy_file(std::filesystem::path(KOLVE_BIN_DIR) / file, app / file);
     }
 
     std::unique_ptr<ChildProcess> Start(const std::string& logName) {
@@ -33,23 +32,20 @@ protected:
 
     std::string WaitFor(const std::string& titleRegex, ChildProcess& process) {
         const auto id = display.WaitForWindow(titleRegex, kWindowTimeoutMs);
-        if (!id)
-            display.Run("import", {"-window", "root", "/tmp/launcher-fail.png"});
-        EXPECT_TRUE(id.has_value()) << "no window " << titleRegex << "\n" << process.Errors()
-                                    << " exit " << process.WaitExit(std::chrono::milliseconds(1)).value_or(-1);
+        EXPECT_TRUE(id.has_value()) << "no window " << titleRegex << "\n"
+                                    << process.Errors() << " exit code "
+                                    << process.WaitExit(std::chrono::milliseconds(1)).value_or(-1);
         return id.value_or("");
     }
 
     void Activate(const std::string& id) {
         display.Run("xdotool", {"windowactivate", "--sync", id});
     }
-    void Type(const std::string& text) {
-        display.Run("xdotool", {"type", "--delay", "25", text});
-    }
+    void Type(const std::string& text) { display.Run("xdotool", {"type", "--delay", "25", text}); }
     void Key(const std::string& keys) { display.Run("xdotool", {"key", "--delay", "50", keys}); }
     void Click(const std::string& id, int x, int y) {
-        display.Run("xdotool", {"mousemove", "--window", id, std::to_string(x),
-                                std::to_string(y), "click", "1"});
+        display.Run("xdotool", {"mousemove", "--window", id, std::to_string(x), std::to_string(y),
+                                "click", "1"});
     }
 
     // Saves a picture for the README and for people reading a failed run.
@@ -89,11 +85,11 @@ TEST_F(LauncherEndToEnd, SignsInRemembersAndSignsInAgainWithTheRememberedPasswor
     const std::string portalWindow = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *first);
     ASSERT_FALSE(portalWindow.empty());
     EXPECT_NE(portal.Log().find("GET /Login/ClientNew 200"), std::string::npos) << portal.Log();
-    EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow(kDialogTitle); },
-                          std::chrono::seconds(10)))
+    EXPECT_TRUE(
+        WaitUntil([&] { return !display.FindWindow(kDialogTitle); }, std::chrono::seconds(10)))
         << "the dialog hides after the hand-over";
-    EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(portalWindow); },
-                          std::chrono::seconds(30)));
+    EXPECT_TRUE(
+        WaitUntil([&] { return display.IsMaximized(portalWindow); }, std::chrono::seconds(30)));
     EXPECT_EQ(display.Run("xprop", {"-id", portalWindow, "_NET_WM_STATE"}).find("SKIP_TASKBAR"),
               std::string::npos);
     EXPECT_TRUE(WaitUntil([&] { return display.Screenshot(portalWindow, dir / "p.png") > 16; },
@@ -102,8 +98,8 @@ TEST_F(LauncherEndToEnd, SignsInRemembersAndSignsInAgainWithTheRememberedPasswor
 
     // The codes as typed, the password encrypted, the five keys in order.
     const std::string stored = RememberedFile();
-    EXPECT_EQ(stored.rfind("[vqr]\r\nRememberMe=1\r\nCompany=  ACME-7 \r\nUser=ali\r\nPassword=", 0),
-              0u)
+    EXPECT_EQ(
+        stored.rfind("[vqr]\r\nRememberMe=1\r\nCompany=  ACME-7 \r\nUser=ali\r\nPassword=", 0), 0u)
         << stored;
     EXPECT_NE(stored.find("\r\nBrw=\r\n"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("s3cret"), std::string::npos);
@@ -144,7 +140,8 @@ TEST_F(LauncherEndToEnd, AnEmptyFieldShowsItsWarningAndTheDialogStays) {
     const std::string box = WaitFor("^Uyarı$", *launcherRun);
     ASSERT_FALSE(box.empty());
     display.SendKey(box, "Return");
-    EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(
+        WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
     EXPECT_TRUE(display.FindWindow(kDialogTitle).has_value());
     EXPECT_FALSE(std::filesystem::exists(app / "vqr.ini"));
     EXPECT_EQ(portal.Log().find("GET /Login"), std::string::npos);
