@@ -13,8 +13,10 @@ WebKitBrowser::WebKitBrowser(GtkApplication& application, const WebKitLoader& lo
 
 WebKitBrowser::~WebKitBrowser() {
     pendingCreation_.disconnect();
-    if (view_)
+    if (view_) {
         g_signal_handlers_disconnect_by_data(view_, this);
+        behaviours_.Detach(view_);
+    }
 }
 
 bool WebKitBrowser::CreateBrowser(WebViewWindowParent& parent) {
@@ -24,6 +26,7 @@ bool WebKitBrowser::CreateBrowser(WebViewWindowParent& parent) {
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(loader_.Context()));
     g_signal_connect(view_, "notify::title", G_CALLBACK(TitleChanged), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(LoadChanged), this);
+    behaviours_.Attach(view_);
     host->Host(GTK_WIDGET(view_));
     // WebKitGTK builds the view at once and cannot fail here; its outcome is still reported
     // from the main loop, like every creation, so callers never see it inside this call.

@@ -1,5 +1,6 @@
 // WebKitBrowser: the browser component on WebKitGTK: one WebKitWebView in the loader's shared
-// WebKitWebContext. Its events run through the application's default exception handling.
+// WebKitWebContext, with the everyday behaviour of a browser (PageBehaviours). Its events run
+// through the application's default exception handling.
 #pragma once
 
 #include <functional>
@@ -7,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/gtk/GtkApplication.h"
+#include "platform/webkit/PageBehaviours.h"
 #include "platform/webkit/WebKitLoader.h"
 #include "platform/webkit/WebViewBrowser.h"
 
@@ -38,6 +40,7 @@ private:
     bool exists_ = false;           // OnAfterCreated has been raised
     bool navigatedInAfterCreated_ = false;
     sigc::connection pendingCreation_;
+    PageBehaviours behaviours_;
 };
 
 } // namespace kolve

@@ -10,6 +10,7 @@ namespace kolve {
 
 WebKitLoader::~WebKitLoader() {
     pendingOutcome_.disconnect();
+    downloads_.reset();
     if (context_)
         g_object_unref(context_);
 }
@@ -57,6 +58,7 @@ std::u16string WebKitLoader::CreateEnvironment() {
         webkit_website_data_manager_get_cookie_manager(manager), cookies.c_str(),
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(manager); // the context holds its own reference
+    downloads_ = std::make_unique<Downloads>(context_);
     if (certificateFile_.empty())
         return {};
     GError* gerror = nullptr;

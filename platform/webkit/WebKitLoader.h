@@ -1,12 +1,15 @@
 // WebKitLoader: the process-wide browser loader on WebKitGTK. Its shared environment is one
 // WebKitWebContext whose WebKitWebsiteDataManager keeps data and cache under the user data
-// folder, with cookies stored persistently in SQLite there.
+// folder, with cookies stored persistently in SQLite there. Its downloads go to the user's
+// download folder (Downloads).
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <sigc++/connection.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/webkit/Downloads.h"
 #include "platform/webkit/WebViewLoader.h"
 
 namespace kolve {
@@ -39,6 +42,7 @@ private:
     std::filesystem::path certificateFile_;
     std::u16string certificateHost_;
     WebKitWebContext* context_ = nullptr;
+    std::unique_ptr<Downloads> downloads_;
     bool initialized_ = false;
     bool failed_ = false;
     std::u16string errorMessage_;

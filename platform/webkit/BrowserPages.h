@@ -1,0 +1,28 @@
+// The pages the browser shows in place of a page it could not show: the recovery page after
+// the page process stopped, and the error page for a certificate that could not be verified.
+// Every text that comes from outside (an address, a host, a reason) is HTML-escaped.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kolve {
+
+enum class PageStop {
+    Crashed,     // the page process ended unexpectedly
+    OutOfMemory, // the page process used more memory than allowed
+    Unresponsive // the page process hung and was ended
+};
+
+// Titled "Portal durdu"; says what happened and offers a button that loads `uri` (the page
+// that stopped) again. `reloadsItself` adds the line that it will be reloaded in a few seconds,
+// and " - yeniden yükleniyor" to the title.
+std::string RecoveryPage(PageStop stop, const std::string& uri, bool reloadsItself);
+
+// Titled "Güvenli bağlantı kurulamadı"; names the host and the reasons. Offers no way on.
+std::string CertificateErrorPage(const std::string& host, const std::vector<std::string>& reasons);
+
+// Escapes & < > " ' so that the text shows as it is, inside elements and attribute values.
+std::string EscapeHtml(const std::string& text);
+
+} // namespace kolve

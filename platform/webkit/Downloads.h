@@ -1,0 +1,43 @@
+// Downloads: every download of the browser context is saved in the user's download folder
+// (XDG, or ~/Downloads), under the name the server suggests made safe, never over an existing
+// file: a numbered name is taken instead ("report (1).pdf"). A notice says when it finished,
+// with buttons that open the file or its folder, or that it failed. A page's main resource
+// that the browser cannot show is downloaded too, instead of being dropped.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <webkit2/webkit2.h>
+
+namespace kolve {
+
+class Downloads {
+public:
+    explicit Downloads(WebKitWebContext* context);
+    ~Downloads();
+    Downloads(const Downloads&) = delete;
+    Downloads& operator=(const Downloads&) = delete;
+
+    // Makes `view` download the pages it cannot show.
+    static void ConnectView(WebKitWebView* view);
+
+    // The folder downloads go to.
+    static std::filesystem::path Folder();
+
+private:
+    void Started(WebKitDownload* download);
+    bool DecideDestination(WebKitDownload* download, const std::string& suggested);
+    void Ended(WebKitDownload* download);
+    static void OnStarted(WebKitWebContext*, WebKitDownload* download, gpointer self);
+    static gboolean OnDecideDestination(WebKitDownload* download, gchar* suggested, gpointer self);
+    static void OnFailed(WebKitDownload* download, GError* error, gpointer self);
+    static void OnFinished(WebKitDownload* download, gpointer self);
+    static gboolean OnResponsePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer);
+
+    WebKitWebContext* context_;
+    // Files chosen for downloads still running: they do not exist yet, but are taken.
+    std::set<std::filesystem::path> reserved_;
+};
+
+} // namespace kolve
