@@ -51,7 +51,8 @@ std::string SignedInPage(const SignInFields& fields) {
     return Page("Kolve Portal - " + customer,
                 "<h1>Signed in</h1><dl>" + Row("Customer", fields.Customer) +
                     Row("User", fields.User) + Row("Fingerprint", fields.Fingerprint) +
-                    Row("Adapter", fields.Adapter) + "</dl>");
+                    Row("Adapter", fields.Adapter) +
+                    "</dl><p><a href=\"/demo\">Browser behaviours</a></p>");
 }
 
 std::string RefusedPage(SignInVerdict verdict) {

@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include "platform/text/Utf.h"
+#include "tools/kolve-demo-portal/BehaviourPages.h"
 #include "tools/kolve-demo-portal/DemoPages.h"
 #include "tools/kolve-demo-portal/SignInCheck.h"
 
@@ -11,7 +12,10 @@ namespace kolve {
 namespace {
 
 constexpr char kCookieName[] = "kolve_session";
+constexpr char kPopupCookieName[] = "kolve_popup";
 constexpr char kHtml[] = "text/html; charset=utf-8";
+// The HTTP authentication page's user and password; a demo only.
+constexpr char kDemoCredentials[] = "Basic ZGVtbzpkZW1v"; // demo:demo
 
 std::optional<std::string> Param(const httplib::Request& request, const char* name) {
     if (!request.has_param(name))
@@ -53,6 +57,7 @@ void DemoPortal::Serve(httplib::Server& server) {
     server.set_default_headers({{"Cache-Control", "no-store"}});
     server.Get("/Login/ClientNew", [this](const auto& rq, auto& rs) { ClientNew(rq, rs); });
     server.Get("/", [this](const auto& rq, auto& rs) { Home(rq, rs); });
+    ServeBehaviours(server);
     server.set_logger([this](const httplib::Request& rq, const httplib::Response& rs) {
         // request.path holds no query.
         log_(rq.method + " " + rq.path + " " + std::to_string(rs.status));
@@ -84,6 +89,74 @@ void DemoPortal::Home(const httplib::Request& request, httplib::Response& respon
             customer = found->second;
     }
     response.set_content(HomePage(!token.empty(), customer), kHtml);
+}
+
+void DemoPortal::ServeBehaviours(httplib::Server& server) {
+    server.Get("/demo", [](const httplib::Request& rq, httplib::Response& rs) {
+        // The same server under the name "localhost", which its certificate is not trusted for.
+        const std::string host = rq.get_header_value("Host");
+        const std::string port =
+            host.find(':') == std::string::npos ? "" : host.substr(host.find(':'));
+        rs.set_content(BehaviourIndexPage("https://localhost" + port + "/"), kHtml);
+    });
+    server.Get("/demo/popups", [](const httplib::Request&, httplib::Response& rs) {
+        const std::string token = RandomToken().substr(0, 8);
+        rs.set_header("Set-Cookie", std::string(kPopupCookieName) + "=" + token +
+                                        "; Path=/; Secure; SameSite=Lax");
+        rs.set_content(PopupsPage(token), kHtml);
+    });
+    server.Get("/demo/popup", [](const httplib::Request& rq, httplib::Response& rs) {
+        rs.set_content(PopupPage(CookieValue(rq.get_header_value("Cookie"), kPopupCookieName)),
+                       kHtml);
+    });
+    server.Get("/demo/downloads", [](const httplib::Request&, httplib::Response& rs) {
+        rs.set_content(DownloadsPage(), kHtml);
+    });
+    server.Get(
+        "/demo/download/kolve-report.bin", [](const httplib::Request&, httplib::Response& rs) {
+            rs.set_header("Content-Disposition", "attachment; filename=\"kolve-report.bin\"");
+            rs.set_content(DownloadBytes(), "application/octet-stream");
+        });
+    server.Get("/demo/download/raw", [](const httplib::Request&, httplib::Response& rs) {
+        rs.set_content(DownloadBytes(), "application/x-kolve-demo");
+    });
+    server.Get("/demo/dialogs", [](const httplib::Request&, httplib::Response& rs) {
+        rs.set_content(DialogsPage(), kHtml);
+    });
+    server.Get("/demo/auth", Authenticated);
+    server.Get("/demo/print", [](const httplib::Request&, httplib::Response& rs) {
+        rs.set_content(PrintPage(), kHtml);
+    });
+    server.Get("/demo/upload", [](const httplib::Request&, httplib::Response& rs) {
+        rs.set_content(UploadPage(), kHtml);
+    });
+    server.Post("/demo/upload", [](const httplib::Request& rq, httplib::Response& rs) {
+        const httplib::MultipartFormData file = rq.get_file_value("file");
+        rs.set_content(UploadedPage(file.filename, file.content.size()), kHtml);
+    });
+    server.Get("/demo/keys", [this](const httplib::Request& rq, httplib::Response& rs) {
+        const std::string part = Param(rq, "part") == std::optional<std::string>("2") ? "2" : "1";
+        rs.set_content(KeysPage(++keysLoads_, part), kHtml);
+    });
+    server.Get("/demo/links", [](const httplib::Request&, httplib::Response& rs) {
+        rs.set_content(LinksPage(), kHtml);
+    });
+    server.Get("/demo/permissions", [](const httplib::Request&, httplib::Response& rs) {
+        rs.set_content(PermissionsPage(), kHtml);
+    });
+    server.Get("/demo/stop", [this](const httplib::Request&, httplib::Response& rs) {
+        rs.set_content(StopPage(++stopLoads_), kHtml);
+    });
+}
+
+void DemoPortal::Authenticated(const httplib::Request& request, httplib::Response& response) {
+    if (request.get_header_value("Authorization") != kDemoCredentials) {
+        response.status = 401;
+        response.set_header("WWW-Authenticate", "Basic realm=\"Kolve demo\"");
+        response.set_content(AuthenticationRefusedPage(), kHtml);
+        return;
+    }
+    response.set_content(AuthenticatedPage("demo"), kHtml);
 }
 
 std::string DemoPortal::NewSession(const std::u16string& customer) {

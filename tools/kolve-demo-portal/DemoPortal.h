@@ -4,6 +4,8 @@
 // query (it carries the sign-in payload).
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <httplib.h>
 #include <map>
@@ -25,11 +27,15 @@ private:
     void ClientNew(const httplib::Request& request, httplib::Response& response);
     void Home(const httplib::Request& request, httplib::Response& response);
     std::string NewSession(const std::u16string& customer);
+    void ServeBehaviours(httplib::Server& server);
+    static void Authenticated(const httplib::Request& request, httplib::Response& response);
 
     const LinkConstants constants_;
     std::function<void(const std::string&)> log_;
     std::mutex sessionsMutex_;                    // the server answers on several threads
     std::map<std::string, std::string> sessions_; // cookie value -> customer code
+    std::atomic<uint64_t> keysLoads_{0};
+    std::atomic<uint64_t> stopLoads_{0};
 };
 
 // The value of cookie `name` in a Cookie header, or empty.

@@ -1,0 +1,303 @@
+// The portal window's everyday browser behaviour for real: GTK and WebKitGTK under a private
+// Xvfb display with openbox, each behaviour driven from its kolve-demo-portal page by the keys
+// a user presses, and read back through window titles, files and the portal's request log.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+#include <sstream>
+
+#include "tests/e2e/harness/DemoPortalServer.h"
+#include "tests/e2e/harness/ProcessTree.h"
+#include "tests/e2e/harness/TestDisplay.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve::test {
+namespace {
+
+constexpr int kWindowTimeoutMs = 60000;
+constexpr auto kEffectTimeout = std::chrono::seconds(30);
+constexpr auto kExitTimeout = std::chrono::seconds(30);
+constexpr char kCaptionPrefix[] = "Kolve Q7RN - ";
+
+// What the demo download holds: every byte value, four times.
+std::string DemoDownloadBytes() {
+    std::string bytes;
+    for (int round = 0; round < 4; ++round) {
+        for (int value = 0; value < 256; ++value)
+            bytes += static_cast<char>(value);
+    }
+    return bytes;
+}
+
+class BrowserBehaviour : public ::testing::Test {
+protected:
+    TempDir dir;
+    TestDisplay display{dir / "display"};
+    DemoPortalServer portal{dir / "portal"};
+    std::filesystem::path program =
+        InstallProgram(std::filesystem::path(KOLVE_TEST_BIN_DIR) / "kolve-portal-window",
+                       dir / "app", portal.PortalIni());
+    std::unique_ptr<ChildProcess> window;
+    std::string id; // the portal window
+
+    // Opens the portal window on `address` and waits for the page title `title` (a regular
+    // expression) in its caption; for any caption of the portal window when `title` is empty.
+    void Open(const std::string& address, const std::string& title) {
+        window = std::make_unique<ChildProcess>(program.string(), std::vector<std::string>{address},
+                                                display.Env(), dir / "window");
+        const std::string caption =
+            title.empty() ? "^Kolve Q7RN( - .*)?$" : "^" + RegexQuote(kCaptionPrefix) + title + "$";
+        const auto found = display.WaitForWindow(caption, kWindowTimeoutMs);
+        ASSERT_TRUE(found.has_value()) << "no portal window titled " << title << "\n"
+                                       << window->Errors();
+        id = *found;
+    }
+
+    std::string PortalPage(const std::string& path) const {
+        return "https://" + portal.Host() + path;
+    }
+
+    std::string PageTitle() const {
+        const std::string caption = display.WindowTitle(id);
+        return caption.rfind(kCaptionPrefix, 0) == 0 ? caption.substr(sizeof kCaptionPrefix - 1)
+                                                     : caption;
+    }
+
+    // Waits until the portal window's page title matches `title`; returns the last one seen.
+    std::string WaitForPageTitle(const std::string& title) {
+        std::string seen;
+        const std::regex pattern(title);
+        const bool matched = WaitUntil(
+            [&] { return std::regex_match(seen = PageTitle(), pattern); }, kEffectTimeout);
+        EXPECT_TRUE(matched) << "page title \"" << seen << "\" never matched \"" << title << "\"\n"
+                             << window->Errors();
+        return seen;
+    }
+
+    // Presses `keys` in `target` until `done` (a key pressed just as a window comes to the
+    // front can go astray, so it is pressed again, up to three times, while nothing happened).
+    template <typename F>
+    bool PressUntil(const std::string& target, const std::string& keys, F done) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            display.SendKey(target, keys);
+            if (WaitUntil(done, std::chrono::seconds(10)))
+                return true;
+        }
+        return false;
+    }
+
+    std::optional<std::string> WaitForDialog(const std::string& title) {
+        return display.WaitForWindow("^" + title + "$", kWindowTimeoutMs);
+    }
+
+    void CloseAndExpectCleanExit() {
+        display.SendKey(id, "alt+F4");
+        EXPECT_EQ(window->WaitExit(kExitTimeout), std::optional<int>(0)) << window->Errors();
+    }
+
+    // Ends the portal window's page processes the way a crash would.
+    void KillPageProcesses() {
+        const std::vector<pid_t> pages = ChildProcesses(window->Pid(), "WebKitWebProces");
+        ASSERT_FALSE(pages.empty()) << "no page process under " << window->Pid();
+        for (const pid_t page : pages)
+            kill(page, SIGKILL);
+    }
+
+    size_t Requests(const std::string& line) const {
+        const std::string log = portal.Log();
+        size_t count = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(BrowserBehaviour, PopUpsOpenAsSizedWindowsWithTheirTitleAndTheOpenersCookie) {
+    Open(PortalPage("/demo/popups"), "Kolve Portal - pop-ups [0-9a-f]{8}");
+    const std::string token = PageTitle().substr(PageTitle().rfind(' ') + 1);
+    const std::string popupTitle = "Kolve Portal - pop-up " + token;
+
+    struct Case {
+        std::string key;      // on the opener page
+        std::string geometry; // what the pop-up window gets
+        std::string closeKey; // in the pop-up: alt+F4 (the user) or c (window.close())
+    };
+    const Case cases[] = {{"l", "1024x768", "alt+F4"}, {"w", "480x360", "c"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("key " + c.key);
+        std::optional<std::string> popup;
+        ASSERT_TRUE(PressUntil(id, c.key, [&] {
+            return (popup = display.FindWindow("^" + RegexQuote(popupTitle) + "$")).has_value();
+        })) << window->Errors();
+        EXPECT_NE(
+            display.Run("xdotool", {"getwindowgeometry", *popup}).find("Geometry: " + c.geometry),
+            std::string::npos)
+            << display.Run("xdotool", {"getwindowgeometry", *popup});
+        ASSERT_TRUE(PressUntil(*popup, c.closeKey, [&] {
+            return !display.FindWindow("^" + RegexQuote(popupTitle) + "$");
+        }));
+        // Closing a pop-up leaves the program and its portal window alone.
+        EXPECT_FALSE(window->WaitExit(std::chrono::milliseconds(0)).has_value());
+        EXPECT_EQ(PageTitle(), "Kolve Portal - pop-ups " + token);
+    }
+    EXPECT_EQ(Requests("GET /demo/popup 200"), 2u) << portal.Log();
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(BrowserBehaviour, DownloadsLandWithTheirBytesAndNeverOverwrite) {
+    const std::filesystem::path home = display.Env().at("HOME");
+    const std::filesystem::path downloads = dir / "downloads";
+    std::filesystem::create_directories(home / ".config");
+    WriteFile(home / ".config" / "user-dirs.dirs",
+              "XDG_DOWNLOAD_DIR=\"" + downloads.string() + "\"\n");
+    Open(PortalPage("/demo/downloads"), "Kolve Portal - downloads");
+
+    const std::string expected = DemoDownloadBytes();
+    const std::filesystem::path names[] = {downloads / "kolve-report.bin",
+                                           downloads / "kolve-report (1).bin"};
+    for (const auto& file : names) {
+        SCOPED_TRACE(file.filename().string());
+        ASSERT_TRUE(PressUntil(id, "d", [&] { return ReadFile(file) == expected; }))
+            << window->Errors();
+        const auto notice = WaitForDialog("İndirme tamamlandı");
+        ASSERT_TRUE(notice.has_value());
+        display.SendKey(*notice, "Escape");
+        ASSERT_TRUE(
+            WaitUntil([&] { return !display.FindWindow("^İndirme tamamlandı$"); }, kEffectTimeout));
+    }
+    EXPECT_EQ(ReadFile(names[0]), expected) << "the first download stays as it was";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(downloads), {}), 2);
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(BrowserBehaviour, APageTheBrowserCannotShowIsDownloadedInstead) {
+    const std::filesystem::path home = display.Env().at("HOME");
+    std::filesystem::create_directories(home / "Downloads");
+    WriteFile(home / "Downloads" / "raw", "a file of the user's");
+    Open(PortalPage("/demo/download/raw"), "");
+    EXPECT_TRUE(
+        WaitUntil([&] { return ReadFile(home / "Downloads" / "raw (1)") == DemoDownloadBytes(); },
+                  kEffectTimeout))
+        << window->Errors();
+    EXPECT_EQ(ReadFile(home / "Downloads" / "raw"), "a file of the user's");
+    EXPECT_TRUE(WaitForDialog("İndirme tamamlandı").has_value());
+}
+
+TEST_F(BrowserBehaviour, PageDialogsAreModalWindowsAndTheirAnswerResumesThePage) {
+    Open(PortalPage("/demo/dialogs"), "Kolve Portal - dialogs");
+    struct Case {
+        std::string key;    // on the page: a alert, c confirm, p prompt
+        std::string answer; // keys typed into the dialog
+        std::string title;  // the page's title afterwards
+    };
+    const Case cases[] = {
+        {"a", "Return", "Kolve Portal - dialogs alert done"},
+        {"c", "Return", "Kolve Portal - dialogs confirm true"},
+        {"c", "Escape", "Kolve Portal - dialogs confirm false"},
+        {"p", "ctrl+a BackSpace M e h m e t Return", "Kolve Portal - dialogs prompt Mehmet"},
+        {"p", "Escape", "Kolve Portal - dialogs prompt null"},
+    };
+    const std::string dialogTitle = "127\\.0\\.0\\.1 sitesinden ileti";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " then " + c.answer);
+        std::optional<std::string> dialog;
+        ASSERT_TRUE(PressUntil(id, c.key, [&] {
+            return (dialog = display.FindWindow("^" + dialogTitle + "$")).has_value();
+        })) << window->Errors();
+        // Modal over the portal window, which it belongs to.
+        EXPECT_NE(display.Run("xprop", {"-id", *dialog, "WM_TRANSIENT_FOR"}).find("window id"),
+                  std::string::npos);
+        EXPECT_NE(display.Run("xprop", {"-id", *dialog, "_NET_WM_STATE"}).find("MODAL"),
+                  std::string::npos);
+        display.Run("xdotool", {"windowactivate", "--sync", *dialog});
+        std::vector<std::string> keys{"key", "--clearmodifiers"};
+        std::istringstream answer(c.answer);
+        for (std::string key; answer >> key;)
+            keys.push_back(key);
+        display.Run("xdotool", keys);
+        WaitForPageTitle(RegexQuote(c.title));
+    }
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(BrowserBehaviour, HttpAuthenticationAsksForUserAndPassword) {
+    Open(PortalPage("/demo/auth"), "");
+    const auto dialog = WaitForDialog("Oturum açın");
+    ASSERT_TRUE(dialog.has_value()) << window->Errors();
+    display.Run("xdotool", {"windowactivate", "--sync", *dialog});
+    display.Run("xdotool", {"type", "demo"});
+    display.Run("xdotool", {"key", "Tab"});
+    display.Run("xdotool", {"type", "demo"});
+    display.Run("xdotool", {"key", "Return"});
+    WaitForPageTitle("Kolve Portal - authenticated demo");
+    EXPECT_NE(portal.Log().find("GET /demo/auth 401"), std::string::npos) << portal.Log();
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(BrowserBehaviour, AKilledPageProcessShowsTheRecoveryPageAndTheReloadBringsThePortalBack) {
+    Open(PortalPage("/demo/stop"), "Kolve Portal - stop 1");
+    // The first three crashes within a minute reload by themselves.
+    for (int load = 2; load <= 4; ++load) {
+        SCOPED_TRACE("crash before load " + std::to_string(load));
+        KillPageProcesses();
+        WaitForPageTitle("Portal durdu - yeniden yükleniyor");
+        WaitForPageTitle("Kolve Portal - stop " + std::to_string(load));
+    }
+    // The fourth stays on the recovery page until the user presses its reload button (it has
+    // the keyboard focus).
+    KillPageProcesses();
+    WaitForPageTitle("Portal durdu");
+    display.SendKey(id, "Return");
+    WaitForPageTitle("Kolve Portal - stop 5");
+    EXPECT_EQ(Requests("GET /demo/stop 200"), 5u) << portal.Log();
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(BrowserBehaviour, KeysReloadZoomAndGoBackAndForward) {
+    Open(PortalPage("/demo/keys"), "Kolve Portal - keys 1 load 1 width [0-9]+ dpr [0-9.]+");
+    const auto width = [this] {
+        const std::string title = PageTitle();
+        const size_t at = title.find(" width ") + 7;
+        return std::stoi(title.substr(at, title.find(' ', at) - at));
+    };
+    const int normal = width();
+
+    struct Case {
+        std::string keys;
+        std::string title; // regular expression
+    };
+    const Case reloads[] = {
+        {"F5", "Kolve Portal - keys 1 load 2 .*"},
+        {"ctrl+r", "Kolve Portal - keys 1 load 3 .*"},
+        {"n", "Kolve Portal - keys 2 load 4 .*"},
+        {"alt+Left", "Kolve Portal - keys 1 load 5 .*"},
+        {"alt+Right", "Kolve Portal - keys 2 load 6 .*"},
+    };
+    for (const Case& c : reloads) {
+        SCOPED_TRACE(c.keys);
+        const std::regex expected(c.title);
+        EXPECT_TRUE(PressUntil(id, c.keys, [&] { return std::regex_match(PageTitle(), expected); }))
+            << PageTitle();
+    }
+    // Zooming in shows fewer CSS pixels across the same window, zooming out more.
+    EXPECT_TRUE(PressUntil(id, "ctrl+plus", [&] { return width() < normal; })) << PageTitle();
+    EXPECT_TRUE(PressUntil(id, "ctrl+0", [&] { return width() == normal; })) << PageTitle();
+    EXPECT_TRUE(PressUntil(id, "ctrl+minus", [&] { return width() > normal; })) << PageTitle();
+
+    EXPECT_TRUE(
+        PressUntil(id, "ctrl+p", [&] { return display.FindWindow("^Print$").has_value(); }));
+    display.SendKey(*display.FindWindow("^Print$"), "Escape");
+    EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow("^Print$"); }, kEffectTimeout));
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(BrowserBehaviour, ACertificateNotTrustedForTheHostShowsTheErrorPageAndNoRequest) {
+    const std::string port = portal.Host().substr(portal.Host().find(':'));
+    Open("https://localhost" + port + "/demo", "Güvenli bağlantı kurulamadı");
+    EXPECT_EQ(portal.Log().find("GET /demo"), std::string::npos) << portal.Log();
+    CloseAndExpectCleanExit();
+}
+
+} // namespace
+} // namespace kolve::test
