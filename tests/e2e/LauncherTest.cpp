@@ -2,6 +2,8 @@
 // display with openbox, typing into the sign-in dialog with xdotool, against the demo portal.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/e2e/harness/DemoPortalServer.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/TempDir.h"
@@ -46,6 +48,30 @@ protected:
     void Click(const std::string& id, int x, int y) {
         display.Run("xdotool", {"mousemove", "--window", id, std::to_string(x), std::to_string(y),
                                 "click", "1"});
+    }
+
+    // Every visible window whose title matches.
+    std::vector<std::string> Windows(const std::string& titleRegex) {
+        std::vector<std::string> ids;
+        std::istringstream lines(
+            display.Run("xdotool", {"search", "--onlyvisible", "--name", titleRegex}));
+        for (std::string id; std::getline(lines, id);)
+            if (!id.empty())
+                ids.push_back(id);
+        return ids;
+    }
+
+    // Ticks "Beni Hatırla", fills the three fields and presses Enter in the password edit.
+    void SignIn(const std::string& dialog, const std::string& customer) {
+        Activate(dialog);
+        Click(dialog, kRememberBoxX, kRememberBoxY);
+        Click(dialog, kCustomerEditX, kCustomerEditY);
+        Type(customer);
+        Key("Return");
+        Type("ali");
+        Key("Return");
+        Type("s3cret");
+        Key("Return");
     }
 
     // Saves a picture for the README and for people reading a failed run.
@@ -166,6 +192,74 @@ TEST_F(LauncherEndToEnd, ADamagedSettingsFileIsReportedBeforeTheDialog) {
     const auto code = launcherRun->WaitExit(kExitTimeout);
     ASSERT_TRUE(code.has_value());
     EXPECT_NE(*code, 0);
+}
+
+TEST_F(LauncherEndToEnd, EachMalformedSettingIsReportedBeforeTheDialog) {
+    const std::pair<std::string, std::string> bad[] = {
+        {"Host=", "Host=bad host name"},
+        {"PayloadIV=", "PayloadIV=short"},
+        {"SignaturePrefix=", "SignaturePrefix=toolong"},
+        {"SignatureSuffix=", "SignatureSuffix=s"},
+        {"PasswordKey=", "PasswordKey=k"},
+        {"TrustedCertificate=", "TrustedCertificate=none.pem"},
+    };
+    for (const auto& [key, replacement] : bad) {
+        std::string ini = portal.PortalIni();
+        const size_t at = ini.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        ini.replace(at, ini.find_first_of("\r\n", at) - at, replacement);
+        WriteFile(app / "portal.ini", ini);
+        const auto run = Start("malformed");
+        const std::string box = WaitFor("^Kolve B2B v3$", *run);
+        ASSERT_FALSE(box.empty()) << replacement;
+        EXPECT_TRUE(Windows(kDialogTitle).empty()) << replacement;
+        display.SendKey(box, "Return");
+        const auto code = run->WaitExit(kExitTimeout);
+        ASSERT_TRUE(code.has_value()) << replacement;
+        EXPECT_NE(*code, 0) << replacement;
+    }
+}
+
+TEST_F(LauncherEndToEnd, TwoLaunchersAtOnceBothSignInAndLeaveOneWholeFile) {
+    const auto first = Start("one");
+    const auto second = Start("two");
+    ASSERT_TRUE(WaitUntil([&] { return Windows(kDialogTitle).size() == 2; },
+                          std::chrono::milliseconds(kWindowTimeoutMs)));
+    const std::vector<std::string> dialogs = Windows(kDialogTitle);
+    SignIn(dialogs[0], "FIRST-1");
+    SignIn(dialogs[1], "SECOND-2");
+    EXPECT_FALSE(WaitFor("^Kolve Q7RN - Kolve Portal - FIRST-1$", *first).empty());
+    EXPECT_FALSE(WaitFor("^Kolve Q7RN - Kolve Portal - SECOND-2$", *second).empty());
+
+    // One of the two sign-ins, whole: its codes and nothing of the other's.
+    const std::string stored = RememberedFile();
+    const bool one = stored.find("Company=FIRST-1\r\n") != std::string::npos;
+    const bool two = stored.find("Company=SECOND-2\r\n") != std::string::npos;
+    EXPECT_NE(one, two) << stored;
+    EXPECT_EQ(stored.rfind("[vqr]\r\nRememberMe=1\r\nCompany=", 0), 0u) << stored;
+    EXPECT_EQ(stored.size() - stored.find("\r\nBrw=\r\n"), std::string("\r\nBrw=\r\n").size())
+        << stored;
+    for (const std::string& id : Windows("^Kolve Q7RN - Kolve Portal"))
+        display.SendKey(id, "alt+F4");
+    EXPECT_EQ(first->WaitExit(kExitTimeout), std::optional<int>(0)) << first->Errors();
+    EXPECT_EQ(second->WaitExit(kExitTimeout), std::optional<int>(0)) << second->Errors();
+}
+
+TEST_F(LauncherEndToEnd, AStoppedPortalShowsTheBrowsersErrorAndNothingHangs) {
+    const auto run = Start("stopped");
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty());
+    portal.Stop();
+    SignIn(dialog, "ACME-7");
+    // The portal window opens and the browser reports the failed load; the window still
+    // answers and closes as usual.
+    const std::string window = WaitFor("^Kolve Q7RN", *run);
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(window); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(WaitUntil([&] { return display.Screenshot(window, dir / "error.png") > 8; },
+                          std::chrono::seconds(30)));
+    display.SendKey(window, "alt+F4");
+    EXPECT_EQ(run->WaitExit(kExitTimeout), std::optional<int>(0)) << run->Errors();
 }
 
 } // namespace

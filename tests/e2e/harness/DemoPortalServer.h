@@ -21,6 +21,8 @@ public:
     std::string PortalIni() const;
     // The request log so far, one line per request ("GET /path status").
     std::string Log() const { return server_->Output(); }
+    // Ends the portal, as when the server goes down.
+    void Stop() { server_->Stop(); }
 
 private:
     std::filesystem::path certificate_;
