@@ -81,7 +81,7 @@ protected:
     bool PressUntil(const std::string& target, const std::string& keys, F done) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             display.SendKey(target, keys);
-            if (WaitUntil(done, std::chrono::seconds(10)))
+            if (WaitUntil(done, std::chrono::seconds(5)))
                 return true;
         }
         return false;
@@ -254,6 +254,16 @@ TEST_F(BrowserBehaviour, AKilledPageProcessShowsTheRecoveryPageAndTheReloadBring
     CloseAndExpectCleanExit();
 }
 
+TEST_F(BrowserBehaviour, AHungPageProcessIsEndedAndTheRecoveryPageOffersTheReload) {
+    Open(PortalPage("/demo/stop"), "Kolve Portal - stop 1");
+    display.SendKey(id, "h"); // the page loops for ever
+    // A hang is not reloaded by itself: the page would most likely hang again.
+    WaitForPageTitle("Portal durdu");
+    display.SendKey(id, "Return");
+    WaitForPageTitle("Kolve Portal - stop 2");
+    CloseAndExpectCleanExit();
+}
+
 TEST_F(BrowserBehaviour, KeysReloadZoomAndGoBackAndForward) {
     Open(PortalPage("/demo/keys"), "Kolve Portal - keys 1 load 1 width [0-9]+ dpr [0-9.]+");
     const auto width = [this] {
@@ -289,6 +299,101 @@ TEST_F(BrowserBehaviour, KeysReloadZoomAndGoBackAndForward) {
         PressUntil(id, "ctrl+p", [&] { return display.FindWindow("^Print$").has_value(); }));
     display.SendKey(*display.FindWindow("^Print$"), "Escape");
     EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow("^Print$"); }, kEffectTimeout));
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(BrowserBehaviour, LinksForOtherProgramsGoToTheDesktopsHandlerOnlyWhenTheUserAgrees) {
+    // A stand-in mail and telephone program, registered the XDG way in the test's home.
+    const std::filesystem::path home = display.Env().at("HOME");
+    const std::filesystem::path opened = dir / "opened.txt";
+    const std::filesystem::path handler = dir / "record-link";
+    WriteFile(handler, "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n");
+    std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(home / ".local/share/applications");
+    WriteFile(home / ".local/share/applications/kolve-test-links.desktop",
+              "[Desktop Entry]\nType=Application\nName=Kolve test links\nExec=" + handler.string() +
+                  " %u\nMimeType=x-scheme-handler/mailto;x-scheme-handler/tel;\nNoDisplay=true\n");
+    std::filesystem::create_directories(home / ".config");
+    WriteFile(home / ".config/mimeapps.list",
+              "[Default Applications]\nx-scheme-handler/mailto=kolve-test-links.desktop\n"
+              "x-scheme-handler/tel=kolve-test-links.desktop\n");
+    Open(PortalPage("/demo/links"), "Kolve Portal - links");
+
+    const std::string mail = "mailto:destek@example.com?subject=Kolve";
+    struct Case {
+        std::string key;    // m: the mail link, t: the telephone link
+        std::string answer; // alt+a agrees (Aç), Escape refuses
+        std::string opened; // everything handed over so far
+    };
+    const Case cases[] = {
+        {"m", "alt+a", mail + "\n"},
+        {"t", "Escape", mail + "\n"},
+        {"m", "alt+a", mail + "\n" + mail + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " then " + c.answer);
+        std::optional<std::string> question;
+        ASSERT_TRUE(PressUntil(id, c.key, [&] {
+            return (question = display.FindWindow("^Başka bir uygulamada açılsın mı\\?$"))
+                .has_value();
+        })) << window->Errors();
+        display.SendKey(*question, c.answer);
+        ASSERT_TRUE(WaitUntil([&] { return !display.FindWindow("^Başka bir uygulamada"); },
+                              kEffectTimeout));
+    }
+    // The refused telephone link would have been written before the second mail link.
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(opened) == cases[2].opened; }, kEffectTimeout))
+        << ReadFile(opened);
+    EXPECT_EQ(PageTitle(), "Kolve Portal - links") << "the page itself stays";
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(BrowserBehaviour, PermissionRequestsAreAskedOnceAndTheAnswerIsKeptForTheSession) {
+    Open(PortalPage("/demo/permissions"), "Kolve Portal - permissions");
+    struct Case {
+        std::string key;    // n: notifications, g: location
+        std::string answer; // alt+v allows (İzin ver), Escape refuses; empty: no question
+        std::string title;  // the page's title afterwards
+    };
+    const Case cases[] = {
+        {"n", "alt+v", "Kolve Portal - permissions 1 notifications granted"},
+        {"n", "", "Kolve Portal - permissions 2 notifications granted"},
+        {"g", "Escape", "Kolve Portal - permissions 3 location 1"},
+        {"g", "", "Kolve Portal - permissions 4 location 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " then " + c.answer);
+        if (c.answer.empty()) {
+            EXPECT_TRUE(PressUntil(id, c.key, [&] { return PageTitle() == c.title; }))
+                << PageTitle();
+            EXPECT_FALSE(display.FindWindow("^İzin isteği$").has_value());
+            continue;
+        }
+        std::optional<std::string> question;
+        ASSERT_TRUE(PressUntil(id, c.key, [&] {
+            return (question = display.FindWindow("^İzin isteği$")).has_value();
+        })) << window->Errors();
+        display.SendKey(*question, c.answer);
+        WaitForPageTitle(RegexQuote(c.title));
+    }
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(BrowserBehaviour, AFileInputOpensTheFileChooserAndUploadsTheChosenFile) {
+    const std::filesystem::path file = dir / "fatura.txt";
+    WriteFile(file, "invoice 42\n");
+    Open(PortalPage("/demo/upload"), "Kolve Portal - upload");
+    std::optional<std::string> chooser;
+    ASSERT_TRUE(PressUntil(id, "f", [&] {
+        return (chooser = display.FindWindow("^Select File$")).has_value();
+    })) << window->Errors();
+    display.Run("xdotool", {"windowactivate", "--sync", *chooser});
+    display.Run("xdotool", {"key", "ctrl+l"});
+    display.Run("xdotool", {"type", file.string()});
+    // The first Return may only accept the location field's completion.
+    EXPECT_TRUE(
+        PressUntil(*chooser, "Return", [&] { return !display.FindWindow("^Select File$"); }));
+    WaitForPageTitle("Kolve Portal - uploaded fatura\\.txt 11");
     CloseAndExpectCleanExit();
 }
 
