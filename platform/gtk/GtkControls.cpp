@@ -1,7 +1,8 @@
 // Dialog controls on GTK 3: panels drawn with Cairo, entries, labels, a button and a check
-// box styled with CSS, and a proportionally scaled PNG.
+// box styled with CSS, and a proportionally scaled PNG drawn at the screen's scale factor.
 #include "platform/gtk/GtkControls.h"
 
+#include <gdk/gdk.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/button.h>
 #include <gtkmm/checkbutton.h>
@@ -47,6 +48,15 @@ void Style(Gtk::Widget& widget, const std::string& css) {
 void SetSourceRgb(const Cairo::RefPtr<Cairo::Context>& cr, Rgb color) {
     cr->set_source_rgb(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                        (color & 0xFF) / 255.0);
+}
+
+// `text` for a widget that reads underscores as mnemonic marks: its own underscores doubled
+// (shown as they are), and a mark in front of the first character.
+std::string MnemonicOnFirstLetter(const std::string& text) {
+    std::string marked = "_";
+    for (const char c : text)
+        marked += c == '_' ? std::string("__") : std::string(1, c);
+    return marked;
 }
 
 class GtkLabel final : public Label {
@@ -185,19 +195,42 @@ Panel& GtkControlFactory::AddCaptionPanel(Panel* parent, Rect rect, const std::u
     return *panels_.back();
 }
 
-void GtkControlFactory::AddImage(Panel* parent, Rect rect, const std::filesystem::path& png) {
-    auto image = std::make_unique<Gtk::Image>();
+namespace {
+
+// Shows `png` scaled proportionally to fit `width` × `height` (logical pixels) in `image`,
+// rendered from the full picture at the widget's scale factor so that a high-resolution screen
+// (GDK_SCALE=2) gets a sharp picture rather than a blown-up small one.
+void ShowScaledPicture(Gtk::Image& image, const std::filesystem::path& png, int width, int height) {
     try {
         auto picture = Gdk::Pixbuf::create_from_file(png.string());
-        const double scale = std::min(static_cast<double>(rect.Width) / picture->get_width(),
-                                      static_cast<double>(rect.Height) / picture->get_height());
-        image->set(picture->scale_simple(std::max(1, int(picture->get_width() * scale + 0.5)),
-                                         std::max(1, int(picture->get_height() * scale + 0.5)),
-                                         Gdk::INTERP_HYPER));
+        const int factor = image.get_scale_factor();
+        const double scale = std::min(static_cast<double>(width) / picture->get_width(),
+                                      static_cast<double>(height) / picture->get_height()) *
+                             factor;
+        auto scaled = picture->scale_simple(std::max(1, int(picture->get_width() * scale + 0.5)),
+                                            std::max(1, int(picture->get_height() * scale + 0.5)),
+                                            Gdk::INTERP_HYPER);
+        cairo_surface_t* surface =
+            gdk_cairo_surface_create_from_pixbuf(scaled->gobj(), factor, nullptr);
+        gtk_image_set_from_surface(image.gobj(), surface);
+        cairo_surface_destroy(surface);
     } catch (const Glib::Error&) {
         // A missing or broken banner leaves the image empty; the dialog works without it.
+        image.clear();
     }
-    Place(parent, *image, rect, false); // Gtk::Image centres its picture in its allocation
+}
+
+} // namespace
+
+void GtkControlFactory::AddImage(Panel* parent, Rect rect, const std::filesystem::path& png) {
+    auto image = std::make_unique<Gtk::Image>();
+    Gtk::Image& shown = *image;
+    ShowScaledPicture(shown, png, rect.Width, rect.Height);
+    // The factor is known for sure once the window is on a screen, and changes when the
+    // window moves to a screen with another one: render again then.
+    shown.property_scale_factor().signal_changed().connect(
+        [&shown, png, rect] { ShowScaledPicture(shown, png, rect.Width, rect.Height); });
+    Place(parent, shown, rect, false); // Gtk::Image centres its picture in its allocation
     decorations_.push_back(std::move(image));
 }
 
@@ -275,7 +308,26 @@ CheckBox& GtkControlFactory::AddCheckBox(Panel* parent, Rect rect, const std::u1
                                          const FontSpec& font, bool tabStop) {
     auto box = std::make_unique<GtkCheckBox>();
     CheckBox& result = *box;
-    box->widget.set_label(Utf16ToUtf8(text));
+    if (tabStop) {
+        box->widget.set_label(Utf16ToUtf8(text));
+    } else {
+        // Tab does not reach a check box outside the tab order, so its first letter becomes
+        // its mnemonic, as on the dialogs users know: Alt and that letter toggle it, and GTK
+        // underlines the letter while Alt is held.
+        box->widget.set_label(MnemonicOnFirstLetter(Utf16ToUtf8(text)));
+        box->widget.set_use_underline(true);
+        // The mnemonic only toggles: the focus stays where the user is typing, so Enter in the
+        // password edit still signs in right after it. (GTK would move the focus onto the box.)
+        Gtk::CheckButton& widget = box->widget;
+        widget.signal_mnemonic_activate().connect(
+            [&widget](bool severalShareTheLetter) {
+                if (severalShareTheLetter)
+                    return false; // GTK's own cycling through them
+                widget.set_active(!widget.get_active());
+                return true;
+            },
+            false);
+    }
     // A provider styles only its own widget's node: the label inherits font and colour.
     Style(box->widget,
           "checkbutton { " + FontCss(font) + " background: transparent; padding: 0; }");
