@@ -27,7 +27,9 @@ std::string ReadDisplayNumber(int fd) {
 
 } // namespace
 
-TestDisplay::TestDisplay(const std::filesystem::path& folder) {
+TestDisplay::TestDisplay(const std::filesystem::path& folder) : TestDisplay(folder, "1600x1200") {}
+
+TestDisplay::TestDisplay(const std::filesystem::path& folder, const std::string& screenSize) {
     const auto home = folder / "home";
     const auto runtime = folder / "runtime";
     std::filesystem::create_directories(home);
@@ -39,7 +41,7 @@ TestDisplay::TestDisplay(const std::filesystem::path& folder) {
         throw std::runtime_error("pipe failed");
     xvfb_ = std::make_unique<ChildProcess>(
         "Xvfb",
-        std::vector<std::string>{"-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten",
+        std::vector<std::string>{"-displayfd", "3", "-screen", "0", screenSize + "x24", "-nolisten",
                                  "tcp"},
         std::map<std::string, std::string>{}, folder / "xvfb", fds[1]);
     close(fds[1]);

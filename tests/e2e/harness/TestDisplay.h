@@ -18,6 +18,8 @@ class TestDisplay {
 public:
     // Starts Xvfb (1600 × 1200) and openbox; keeps their logs and the home folders in `folder`.
     explicit TestDisplay(const std::filesystem::path& folder);
+    // The same with a screen of another size, e.g. "2560x1600" for windows at twice the size.
+    TestDisplay(const std::filesystem::path& folder, const std::string& screenSize);
     ~TestDisplay();
 
     // DISPLAY, HOME and XDG_RUNTIME_DIR for the programs run on this display.
