@@ -226,9 +226,14 @@ TEST_F(LauncherEndToEnd, TwoLaunchersAtOnceBothSignInAndLeaveOneWholeFile) {
     ASSERT_TRUE(WaitUntil([&] { return Windows(kDialogTitle).size() == 2; },
                           std::chrono::milliseconds(kWindowTimeoutMs)));
     const std::vector<std::string> dialogs = Windows(kDialogTitle);
+    // The second sign-in is typed once the first portal window has settled (maximised), so
+    // that its taking the focus does not split the typing.
     SignIn(dialogs[0], "FIRST-1");
+    const std::string firstPortal = WaitFor("^Kolve Q7RN - Kolve Portal - FIRST-1$", *first);
+    ASSERT_FALSE(firstPortal.empty());
+    EXPECT_TRUE(
+        WaitUntil([&] { return display.IsMaximized(firstPortal); }, std::chrono::seconds(30)));
     SignIn(dialogs[1], "SECOND-2");
-    EXPECT_FALSE(WaitFor("^Kolve Q7RN - Kolve Portal - FIRST-1$", *first).empty());
     EXPECT_FALSE(WaitFor("^Kolve Q7RN - Kolve Portal - SECOND-2$", *second).empty());
 
     // One of the two sign-ins, whole: its codes and nothing of the other's.
