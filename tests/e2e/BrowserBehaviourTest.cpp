@@ -295,9 +295,21 @@ TEST_F(BrowserBehaviour, KeysReloadZoomAndGoBackAndForward) {
     EXPECT_TRUE(PressUntil(id, "ctrl+0", [&] { return width() == normal; })) << PageTitle();
     EXPECT_TRUE(PressUntil(id, "ctrl+minus", [&] { return width() > normal; })) << PageTitle();
 
-    EXPECT_TRUE(
-        PressUntil(id, "ctrl+p", [&] { return display.FindWindow("^Print$").has_value(); }));
-    display.SendKey(*display.FindWindow("^Print$"), "Escape");
+    // Ctrl+F opens the find bar; the match it finds becomes the page's selection. Escape
+    // closes the bar and gives the keys back to the page.
+    display.SendKey(id, "ctrl+f");
+    display.Run("xdotool", {"type", "--delay", "50", "NeeDle"});
+    display.Run("xdotool", {"key", "Return"});
+    WaitForPageTitle("Kolve Portal - keys 2 load 6 .* found needle");
+    display.Run("xdotool", {"key", "Escape"});
+    EXPECT_TRUE(PressUntil(id, "F5", [&] {
+        return std::regex_match(PageTitle(), std::regex("Kolve Portal - keys 2 load 7 .*"));
+    })) << PageTitle();
+
+    std::optional<std::string> print;
+    ASSERT_TRUE(PressUntil(id, "ctrl+p",
+                           [&] { return (print = display.FindWindow("^Print$")).has_value(); }));
+    display.SendKey(*print, "Escape");
     EXPECT_TRUE(WaitUntil([&] { return !display.FindWindow("^Print$"); }, kEffectTimeout));
     CloseAndExpectCleanExit();
 }

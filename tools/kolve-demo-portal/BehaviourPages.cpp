@@ -87,7 +87,8 @@ std::string DialogsPage() {
                 "<button onclick=\"act('c')\">confirm</button> (<kbd>c</kbd>) "
                 "<button onclick=\"act('p')\">prompt</button> (<kbd>p</kbd>)</p>"
                 "<p><label><input type=\"checkbox\" id=\"leave\" onchange=\"guard()\"> Ask before "
-                "leaving this page</label> (<kbd>b</kbd>)</p>",
+                "leaving this page</label> (<kbd>b</kbd>) "
+                "<button onclick=\"act('r')\">Reload from the page</button> (<kbd>r</kbd>)</p>",
                 "function report(text) { document.title = 'Kolve Portal - dialogs ' + text; }\n"
                 "function guard() { window.onbeforeunload = document.getElementById('leave')"
                 ".checked ? function (e) { e.preventDefault(); return 'leave?'; } : null; }\n"
@@ -96,7 +97,8 @@ std::string DialogsPage() {
                 " if (key === 'c') report('confirm ' + confirm('Continue?'));"
                 " if (key === 'p') report('prompt ' + prompt('Your name?', 'Ayşe'));"
                 " if (key === 'b') { var box = document.getElementById('leave');"
-                " box.checked = !box.checked; guard(); report('guard ' + box.checked); } }");
+                " box.checked = !box.checked; guard(); report('guard ' + box.checked); }"
+                " if (key === 'r') location.reload(); }");
 }
 
 std::string AuthenticatedPage(const std::string& user) {
@@ -144,7 +146,8 @@ std::string KeysPage(uint64_t load, const std::string& part) {
                     ";\nfunction show() { document.title = 'Kolve Portal - keys " +
                     HtmlEscape(part) +
                     " load ' + load + ' width ' + window.innerWidth + ' dpr ' + "
-                    "window.devicePixelRatio; }\n"
+                    "window.devicePixelRatio + (String(window.getSelection()) ? ' found ' + "
+                    "window.getSelection() : ''); }\n"
                     "show(); window.addEventListener('resize', show);"
                     " setInterval(show, 250);\n"
                     "function act(key) { if (key === 'n') document.getElementById('next').click(); "

@@ -33,7 +33,8 @@ std::string PrintPage();
 std::string UploadPage();
 std::string UploadedPage(const std::string& name, size_t size);
 // Titled "Kolve Portal - keys load N width W dpr D": N counts the loads of this page, W and D
-// are the page's innerWidth and devicePixelRatio, kept current as the zoom changes.
+// are the page's innerWidth and devicePixelRatio, kept current as the zoom changes, followed by
+// " found " and the selected text while there is one (finding in the page selects the match).
 std::string KeysPage(uint64_t load, const std::string& part);
 // Titled "Kolve Portal - links".
 std::string LinksPage();
