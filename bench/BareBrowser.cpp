@@ -1,0 +1,60 @@
+// bare-browser: the baseline for the portal window: a plain GTK 3 window holding one
+// WebKitWebView in a fresh, ephemeral context, that loads a link as soon as it is shown (a
+// cold browser). Reports on stderr, prefixed with milliseconds since start, "shown" and
+// "load-finished <address without query>", as the portal window's test program does.
+//   bare-browser LINK CERTIFICATE.pem HOST
+#include <chrono>
+#include <cstdio>
+#include <gtk/gtk.h>
+#include <string>
+#include <webkit2/webkit2.h>
+
+namespace {
+
+const auto kStart = std::chrono::steady_clock::now();
+
+void Report(const std::string& line) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - kStart)
+                        .count();
+    std::fprintf(stderr, "%lld %s\n", static_cast<long long>(ms), line.c_str());
+}
+
+void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+    if (event != WEBKIT_LOAD_FINISHED)
+        return;
+    std::string uri = webkit_web_view_get_uri(view);
+    Report("load-finished " + uri.substr(0, uri.find('?')));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bare-browser LINK CERTIFICATE.pem HOST\n");
+        return 2;
+    }
+    gtk_init(&argc, &argv);
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_file(argv[2], &error);
+    if (!certificate) {
+        std::fprintf(stderr, "bare-browser: %s\n", error->message);
+        return 1;
+    }
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate, argv[3]);
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 1136, 798);
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    gtk_widget_show(window);
+    Report("shown");
+    GtkWidget* view = webkit_web_view_new_with_context(context);
+    g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
+    gtk_container_add(GTK_CONTAINER(window), view);
+    gtk_widget_show(view);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+    gtk_main();
+    return 0;
+}
