@@ -86,6 +86,32 @@ std::map<std::string, std::string> UserFiles(const fs::path& app) {
     return files;
 }
 
+// Distance between two pictures of equal size: ImageMagick's normalised root mean square error
+// (0 same, 1 opposite); -1 when they cannot be compared.
+double PictureDistance(const fs::path& a, const fs::path& b) {
+    const ProcessResult result =
+        RunProcess("/usr/bin/compare", {"-metric", "RMSE", a.string(), b.string(), "null:"});
+    std::smatch match;
+    if (!std::regex_search(result.err, match, std::regex(R"(\(([0-9.e-]+)\))")))
+        return -1;
+    return std::stod(match[1]);
+}
+
+// How much fine detail a picture has: how far a slight blur moves it. A picture blown up from
+// half the pixels has little left to lose.
+double FineDetail(const fs::path& png, const fs::path& work) {
+    const fs::path blurred = work / ("blurred-" + png.filename().string());
+    RunProcess("/usr/bin/convert", {png.string(), "-blur", "0x1", blurred.string()});
+    return PictureDistance(png, blurred);
+}
+
+std::string Geometry(const TestDisplay& on, const std::string& window) {
+    std::smatch match;
+    const std::string out = on.Run("xdotool", {"getwindowgeometry", window});
+    return std::regex_search(out, match, std::regex(R"(Geometry: (\d+x\d+))")) ? match[1].str()
+                                                                               : out;
+}
+
 class InstalledLauncher : public ::testing::Test {
 protected:
     std::unique_ptr<ChildProcess> Start(const TestDisplay& on, const fs::path& program,
@@ -123,6 +149,32 @@ protected:
                                  ChildProcess& process) {
         on.SendKey(window, "alt+F4");
         EXPECT_EQ(process.WaitExit(kExitTimeout), std::optional<int>(0)) << process.Errors();
+    }
+
+    // Signs in on `dialog` with the keyboard, waits for the signed-in portal page, keeps a
+    // picture of it (portal-window-<name>.png under the artefacts) and closes the program.
+    fs::path SignInAndShootThePortal(const TestDisplay& on, const std::string& dialog,
+                                     ChildProcess& process, const std::string& name) {
+        Keys(on, dialog, {"type:ACME-7", "Tab", "type:ali", "Tab", "type:s3cret", "Return"});
+        const fs::path shot = Artefact("portal-window-" + name + ".png");
+        const std::string portalWindow = WaitFor(on, kSignedInTitle, process);
+        if (portalWindow.empty())
+            return shot;
+        EXPECT_TRUE(
+            WaitUntil([&] { return on.IsMaximized(portalWindow); }, std::chrono::seconds(30)));
+        // The caption names the page before it is fully drawn: take pictures until two in a
+        // row are the same.
+        const fs::path previous = dir / ("previous-" + name + ".png");
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                if (fs::exists(shot))
+                    fs::copy_file(shot, previous, fs::copy_options::overwrite_existing);
+                return on.Screenshot(portalWindow, shot) > 16 && fs::exists(previous) &&
+                       PictureDistance(shot, previous) == 0;
+            },
+            std::chrono::seconds(30)));
+        CloseAndExpectCleanExit(on, portalWindow, process);
+        return shot;
     }
 
     static fs::path Artefact(const std::string& name) {
@@ -206,32 +258,6 @@ TEST_F(InstalledLauncher, InstallsRunsFromTheMenuEntryAndKeepsTheRememberedSignI
     EXPECT_EQ(portal.Log().find(" 403"), std::string::npos) << portal.Log();
 }
 
-// Distance between two pictures of equal size: ImageMagick's normalised root mean square error
-// (0 same, 1 opposite); -1 when they cannot be compared.
-double PictureDistance(const fs::path& a, const fs::path& b) {
-    const ProcessResult result =
-        RunProcess("/usr/bin/compare", {"-metric", "RMSE", a.string(), b.string(), "null:"});
-    std::smatch match;
-    if (!std::regex_search(result.err, match, std::regex(R"(\(([0-9.e-]+)\))")))
-        return -1;
-    return std::stod(match[1]);
-}
-
-// How much fine detail a picture has: how far a slight blur moves it. A picture blown up from
-// half the pixels has little left to lose.
-double FineDetail(const fs::path& png, const fs::path& work) {
-    const fs::path blurred = work / ("blurred-" + png.filename().string());
-    RunProcess("/usr/bin/convert", {png.string(), "-blur", "0x1", blurred.string()});
-    return PictureDistance(png, blurred);
-}
-
-std::string Geometry(const TestDisplay& on, const std::string& window) {
-    std::smatch match;
-    const std::string out = on.Run("xdotool", {"getwindowgeometry", window});
-    return std::regex_search(out, match, std::regex(R"(Geometry: (\d+x\d+))")) ? match[1].str()
-                                                                               : out;
-}
-
 TEST_F(InstalledLauncher, AtTwiceTheSizeTheDialogKeepsItsLayoutAndTheBannerStaysSharp) {
     TestDisplay display{dir / "display", "2560x1600"};
     DemoPortalServer portal{dir / "portal"};
@@ -249,7 +275,7 @@ TEST_F(InstalledLauncher, AtTwiceTheSizeTheDialogKeepsItsLayoutAndTheBannerStays
     const fs::path shot1 = Artefact("sign-in-dialog-scale1.png");
     EXPECT_TRUE(
         WaitUntil([&] { return display.Screenshot(small, shot1) > 16; }, std::chrono::seconds(30)));
-    CloseAndExpectCleanExit(display, small, *normal);
+    const fs::path portal1 = SignInAndShootThePortal(display, small, *normal, "scale1");
 
     const auto doubled = Start(display, app / "kolve-b2b", "scale2", {{"GDK_SCALE", "2"}});
     const std::string large = WaitFor(display, kDialogTitle, *doubled);
@@ -265,7 +291,7 @@ TEST_F(InstalledLauncher, AtTwiceTheSizeTheDialogKeepsItsLayoutAndTheBannerStays
     RunProcess("/usr/bin/convert", {shot2.string(), "-resize", "50%", halved.string()});
     const double distance = PictureDistance(halved, shot1);
     EXPECT_GE(distance, 0);
-    EXPECT_LT(distance, 0.06) << "the large dialog differs from the normal one";
+    EXPECT_LT(distance, 0.03) << "the large dialog differs from the normal one";
 
     // The banner (325 × 82 at the top left) is drawn from the full picture at twice the
     // pixels: much finer than the normal dialog's banner blown up to the same size.
@@ -278,16 +304,18 @@ TEST_F(InstalledLauncher, AtTwiceTheSizeTheDialogKeepsItsLayoutAndTheBannerStays
     const double blownUp = FineDetail(bannerBlownUp, dir.Path());
     EXPECT_GT(sharp, 1.4 * blownUp) << sharp << " vs " << blownUp;
 
-    // The portal window at twice the size, for the artefacts.
-    Keys(display, large, {"type:ACME-7", "Tab", "type:ali", "Tab", "type:s3cret", "Return"});
-    const std::string portalWindow = WaitFor(display, kSignedInTitle, *doubled);
-    ASSERT_FALSE(portalWindow.empty());
-    EXPECT_TRUE(
-        WaitUntil([&] { return display.IsMaximized(portalWindow); }, std::chrono::seconds(30)));
-    EXPECT_TRUE(WaitUntil(
-        [&] { return display.Screenshot(portalWindow, Artefact("portal-window-scale2.png")) > 16; },
-        std::chrono::seconds(30)));
-    CloseAndExpectCleanExit(display, portalWindow, *doubled);
+    // The portal page at twice the size: its top left corner, brought back to half, shows
+    // what it shows at the normal size. A slight blur evens out how the glyphs are drawn at
+    // each size; text moved by a few pixels still stands out.
+    const fs::path portal2 = SignInAndShootThePortal(display, large, *doubled, "scale2");
+    const fs::path corner1 = dir / "corner1.png", corner2 = dir / "corner2.png";
+    RunProcess("/usr/bin/convert", {portal1.string(), "-crop", "640x240+0+0", "+repage", "-blur",
+                                    "0x2", corner1.string()});
+    RunProcess("/usr/bin/convert", {portal2.string(), "-crop", "1280x480+0+0", "+repage", "-resize",
+                                    "50%", "-blur", "0x2", corner2.string()});
+    const double pageDistance = PictureDistance(corner1, corner2);
+    EXPECT_GE(pageDistance, 0);
+    EXPECT_LT(pageDistance, 0.03) << "the large page differs from the normal one";
 }
 
 TEST_F(InstalledLauncher, TheMenuEntryStartsTheLauncherInFoldersWithAnyCharacters) {
