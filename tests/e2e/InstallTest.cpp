@@ -356,8 +356,7 @@ TEST_F(InstalledLauncher, UninstallRemovesWhatInstallAddedAndTheUsersDataOnlyWhe
     ASSERT_EQ(removed.exitCode, 0) << removed.out << removed.err;
     EXPECT_EQ(FilesUnder(app), userFiles) << "everything installed went, the user's data stayed";
     EXPECT_FALSE(fs::exists(app / "icons"));
-    for (const auto& [name, bytes] : desktopFiles)
-        EXPECT_FALSE(fs::exists(dataHome / name)) << name;
+    EXPECT_TRUE(fs::is_empty(dataHome)) << "nor the folders made for the menu entry and icons";
 
     // Installed again, the user's data is still there; purged, nothing is left.
     ASSERT_EQ(Install(app, env).exitCode, 0);
