@@ -59,6 +59,23 @@ std::string MnemonicOnFirstLetter(const std::string& text) {
     return marked;
 }
 
+// Tab does not reach a check box outside the tab order, so its first letter becomes its
+// mnemonic, as on the dialogs users know: Alt and that letter toggle it, and GTK underlines the
+// letter while Alt is held. The mnemonic only toggles: the focus stays in the edit the user is
+// typing in, so Enter there still does what it does (GTK would move the focus onto the box).
+void LabelWithMnemonic(Gtk::CheckButton& box, const std::string& text) {
+    box.set_label(MnemonicOnFirstLetter(text));
+    box.set_use_underline(true);
+    box.signal_mnemonic_activate().connect(
+        [&box](bool severalShareTheLetter) {
+            if (severalShareTheLetter)
+                return false; // GTK's own cycling through them
+            box.set_active(!box.get_active());
+            return true;
+        },
+        false);
+}
+
 class GtkLabel final : public Label {
 public:
     Gtk::Label widget;
@@ -308,26 +325,10 @@ CheckBox& GtkControlFactory::AddCheckBox(Panel* parent, Rect rect, const std::u1
                                          const FontSpec& font, bool tabStop) {
     auto box = std::make_unique<GtkCheckBox>();
     CheckBox& result = *box;
-    if (tabStop) {
+    if (tabStop)
         box->widget.set_label(Utf16ToUtf8(text));
-    } else {
-        // Tab does not reach a check box outside the tab order, so its first letter becomes
-        // its mnemonic, as on the dialogs users know: Alt and that letter toggle it, and GTK
-        // underlines the letter while Alt is held.
-        box->widget.set_label(MnemonicOnFirstLetter(Utf16ToUtf8(text)));
-        box->widget.set_use_underline(true);
-        // The mnemonic only toggles: the focus stays where the user is typing, so Enter in the
-        // password edit still signs in right after it. (GTK would move the focus onto the box.)
-        Gtk::CheckButton& widget = box->widget;
-        widget.signal_mnemonic_activate().connect(
-            [&widget](bool severalShareTheLetter) {
-                if (severalShareTheLetter)
-                    return false; // GTK's own cycling through them
-                widget.set_active(!widget.get_active());
-                return true;
-            },
-            false);
-    }
+    else
+        LabelWithMnemonic(box->widget, Utf16ToUtf8(text));
     // A provider styles only its own widget's node: the label inherits font and colour.
     Style(box->widget,
           "checkbutton { " + FontCss(font) + " background: transparent; padding: 0; }");
