@@ -35,6 +35,10 @@ Downloads::Downloads(WebKitWebContext* context) : context_(context) {
 
 Downloads::~Downloads() {
     g_signal_handlers_disconnect_by_data(context_, this);
+    for (WebKitDownload* download : running_) {
+        g_signal_handlers_disconnect_by_data(download, this);
+        g_object_unref(download);
+    }
 }
 
 std::filesystem::path Downloads::Folder() {
@@ -49,6 +53,7 @@ void Downloads::OnStarted(WebKitWebContext*, WebKitDownload* download, gpointer 
 }
 
 void Downloads::Started(WebKitDownload* download) {
+    running_.insert(WEBKIT_DOWNLOAD(g_object_ref(download)));
     webkit_download_set_allow_overwrite(download, FALSE);
     g_signal_connect(download, "decide-destination", G_CALLBACK(OnDecideDestination), this);
     g_signal_connect(download, "failed", G_CALLBACK(OnFailed), this);
@@ -104,6 +109,8 @@ void Downloads::Ended(WebKitDownload* download) {
         DownloadNotice::Failed(WindowOfDownload(download), file.filename().string(), *failure);
     else
         DownloadNotice::Finished(WindowOfDownload(download), file);
+    running_.erase(download);
+    g_object_unref(download);
 }
 
 void Downloads::ConnectView(WebKitWebView* view) {

@@ -36,6 +36,8 @@ private:
                                      WebKitPolicyDecisionType type, gpointer);
 
     WebKitWebContext* context_;
+    // Downloads still running, whose signals this object handles until they end.
+    std::set<WebKitDownload*> running_;
     // Files chosen for downloads still running: they do not exist yet, but are taken.
     std::set<std::filesystem::path> reserved_;
 };

@@ -409,10 +409,12 @@ TEST_F(BrowserBehaviour, AFileInputOpensTheFileChooserAndUploadsTheChosenFile) {
     CloseAndExpectCleanExit();
 }
 
-TEST_F(BrowserBehaviour, ACertificateNotTrustedForTheHostShowsTheErrorPageAndNoRequest) {
-    const std::string port = portal.Host().substr(portal.Host().find(':'));
-    Open("https://localhost" + port + "/demo", "Güvenli bağlantı kurulamadı");
-    EXPECT_EQ(portal.Log().find("GET /demo"), std::string::npos) << portal.Log();
+TEST_F(BrowserBehaviour, ACertificateOtherThanTheTrustedOneShowsTheErrorPageAndNoRequest) {
+    // A second demo portal on the same address with a certificate of its own: only the
+    // first one's certificate is trusted, and only for that certificate is an exception made.
+    const DemoPortalServer other(dir / "other-portal");
+    Open("https://" + other.Host() + "/demo", "Güvenli bağlantı kurulamadı");
+    EXPECT_EQ(other.Log().find("GET"), std::string::npos) << other.Log();
     CloseAndExpectCleanExit();
 }
 
