@@ -59,8 +59,12 @@ void CrashRecovery::Terminated(WebKitWebProcessTerminationReason reason) {
                                         RecoveryPage(stop, stoppedUri_, reloadsItself).c_str(),
                                         stoppedUri_.c_str(), nullptr);
     if (reloadsItself) {
-        reload_ = Glib::signal_timeout().connect([this] { return ReloadStoppedPage(), false; },
-                                                 kReloadDelayMs);
+        reload_ = Glib::signal_timeout().connect(
+            [this] {
+                ReloadStoppedPage();
+                return false; // once
+            },
+            kReloadDelayMs);
     }
 }
 
@@ -77,8 +81,12 @@ void CrashRecovery::ResponsivenessChanged() {
         return;
     }
     if (!hangTimeout_.connected())
-        hangTimeout_ = Glib::signal_timeout().connect([this] { return EndHungProcess(), false; },
-                                                      kHangLimitMs);
+        hangTimeout_ = Glib::signal_timeout().connect(
+            [this] {
+                EndHungProcess();
+                return false; // once
+            },
+            kHangLimitMs);
 }
 
 void CrashRecovery::EndHungProcess() {
