@@ -17,6 +17,10 @@ GtkForm::GtkForm(GtkApplication& application, const FormSettings& settings)
     // minimum and maximum sizes, and window managers then refuse to maximise it. Instead the
     // window manager is told, once the window exists, which frame and functions to offer.
     window_.signal_realize().connect([this] { ApplyWindowFunctions(); });
+    // A form that can be neither resized nor maximised (a dialog) is fixed at the GTK level
+    // too, so that window managers which draw the buttons regardless offer neither.
+    if (!settings.Resizable && !settings.MaximizeButton)
+        window_.set_resizable(false);
     window_.signal_delete_event().connect([this](GdkEventAny*) { return OnDeleteEvent(); });
     window_.signal_configure_event().connect(
         [this](GdkEventConfigure* event) { return OnConfigureEvent(event); }, false);
