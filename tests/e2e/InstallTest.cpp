@@ -368,6 +368,21 @@ TEST_F(InstalledLauncher, UninstallRemovesWhatInstallAddedAndTheUsersDataOnlyWhe
         EXPECT_FALSE(fs::exists(dataHome / name)) << name;
 }
 
+TEST_F(InstalledLauncher, UninstallLeavesTheMenuEntryOfAnotherInstallation) {
+    const fs::path older = dir / "older", newer = dir / "newer";
+    const auto env = UserEnv({{"HOME", (dir / "home").string()}}, dataHome);
+    ASSERT_EQ(Install(older, env).exitCode, 0);
+    ASSERT_EQ(Install(newer, env).exitCode, 0); // the menu entry now starts this one
+    const auto desktopFiles = FilesUnder(dataHome);
+
+    const ProcessResult removed = RunScript("uninstall", {"--prefix", older.string()}, env);
+    ASSERT_EQ(removed.exitCode, 0) << removed.out << removed.err;
+    EXPECT_FALSE(fs::exists(older));
+    EXPECT_EQ(FilesUnder(dataHome), desktopFiles);
+    EXPECT_EQ(EntryExecutable(dataHome / "applications/kolve-b2b.desktop"),
+              (newer / "kolve-b2b").string());
+}
+
 TEST_F(InstalledLauncher, InstallAndUninstallRefuseFoldersThatAreNotTheirs) {
     const fs::path stranger = dir / "someone-elses";
     fs::create_directories(stranger);
