@@ -78,7 +78,10 @@ protected:
     void KeepScreenshot(const std::string& id, const std::string& name) {
         const auto folder = std::filesystem::path(KOLVE_BUILD_DIR) / "screenshots";
         std::filesystem::create_directories(folder);
-        EXPECT_GT(display.Screenshot(id, folder / name), 16) << name;
+        // A window just mapped may not have drawn itself yet.
+        EXPECT_TRUE(WaitUntil([&] { return display.Screenshot(id, folder / name) > 16; },
+                              std::chrono::seconds(30)))
+            << name;
     }
 
     std::string RememberedFile() const { return ReadFile(app / "vqr.ini"); }
