@@ -59,7 +59,7 @@ TestDisplay::TestDisplay(const std::filesystem::path& folder, const std::string&
             return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
                    std::string::npos;
         },
-        std::chrono::seconds(20));
+        std::chrono::seconds(60)); // generous: a loaded machine starts it slowly
     if (!managed)
         throw std::runtime_error("openbox did not start: " + windowManager_->Errors());
 }
