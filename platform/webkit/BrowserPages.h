@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+
+#include "platform/text/Html.h"
 #include <vector>
 
 namespace kolve {
@@ -21,8 +23,5 @@ std::string RecoveryPage(PageStop stop, const std::string& uri, bool reloadsItse
 
 // Titled "Güvenli bağlantı kurulamadı"; names the host and the reasons. Offers no way on.
 std::string CertificateErrorPage(const std::string& host, const std::vector<std::string>& reasons);
-
-// Escapes & < > " ' so that the text shows as it is, inside elements and attribute values.
-std::string EscapeHtml(const std::string& text);
 
 } // namespace kolve

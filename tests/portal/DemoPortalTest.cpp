@@ -111,7 +111,7 @@ TEST(DemoPortalPayload, SplitsOnlyPayloadsOfTheRightShape) {
 }
 
 TEST(DemoPortalPages, EscapeEverythingTakenFromTheLink) {
-    EXPECT_EQ(HtmlEscape("<a href=\"x\">'&'</a>"),
+    EXPECT_EQ(EscapeHtml("<a href=\"x\">'&'</a>"),
               "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
     SignInFields fields{u"<script>alert(1)</script>", u"\"u\"", u"h", u"f", u"a"};
     const std::string page = SignedInPage(fields);

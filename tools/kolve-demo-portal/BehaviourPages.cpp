@@ -8,7 +8,7 @@ namespace {
 
 // A page whose script calls act(key) for each letter key pressed; `script` defines act.
 std::string Page(const std::string& title, const std::string& body, const std::string& script) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeHtml(title) +
            "</title><style>body{font-family:sans-serif;margin:2em;background:#eef3f8}"
            "h1{color:#1d4e89}kbd{border:1px solid #888;padding:0 .3em}</style></head>\n<body>" +
            body + "<p><a href=\"/demo\">All behaviours</a></p><script>\n" + script +
@@ -33,7 +33,7 @@ std::string BehaviourIndexPage(const std::string& untrustedAddress) {
                 "<li><a href=\"/demo/permissions\">Permissions</a></li>"
                 "<li><a href=\"/demo/stop\">A page that stops</a></li>"
                 "<li><a href=\"" +
-                    HtmlEscape(untrustedAddress) +
+                    EscapeHtml(untrustedAddress) +
                     "\">This portal under a name its certificate is not trusted for</a></li>"
                     "</ul>",
                 "function act(key) {}");
@@ -42,7 +42,7 @@ std::string BehaviourIndexPage(const std::string& untrustedAddress) {
 std::string PopupsPage(const std::string& token) {
     return Page(
         "Kolve Portal - pop-ups " + token,
-        "<h1>Pop-up windows</h1><p>This page set the cookie kolve_popup=" + HtmlEscape(token) +
+        "<h1>Pop-up windows</h1><p>This page set the cookie kolve_popup=" + EscapeHtml(token) +
             "; the pop-up shows the value it receives.</p>"
             "<p><a id=\"link\" href=\"/demo/popup\" target=\"_blank\">Open in a new "
             "window</a> (<kbd>l</kbd>)</p>"
@@ -57,7 +57,7 @@ std::string PopupsPage(const std::string& token) {
 
 std::string PopupPage(const std::string& cookie) {
     return Page("Kolve Portal - pop-up " + (cookie.empty() ? std::string("none") : cookie),
-                "<h1>Pop-up</h1><p>Cookie kolve_popup: " + HtmlEscape(cookie) +
+                "<h1>Pop-up</h1><p>Cookie kolve_popup: " + EscapeHtml(cookie) +
                     "</p><p><button onclick=\"window.close()\">window.close()</button> "
                     "(<kbd>c</kbd>)</p>",
                 "function act(key) { if (key === 'c') window.close(); }");
@@ -103,7 +103,7 @@ std::string DialogsPage() {
 
 std::string AuthenticatedPage(const std::string& user) {
     return Page("Kolve Portal - authenticated " + user,
-                "<h1>Signed in with HTTP authentication</h1><p>User: " + HtmlEscape(user) + "</p>",
+                "<h1>Signed in with HTTP authentication</h1><p>User: " + EscapeHtml(user) + "</p>",
                 "function act(key) {}");
 }
 
@@ -131,20 +131,20 @@ std::string UploadPage() {
 
 std::string UploadedPage(const std::string& name, size_t size) {
     return Page("Kolve Portal - uploaded " + name + " " + std::to_string(size),
-                "<h1>Uploaded</h1><p>" + HtmlEscape(name) + ", " + std::to_string(size) +
+                "<h1>Uploaded</h1><p>" + EscapeHtml(name) + ", " + std::to_string(size) +
                     " bytes</p>",
                 "function act(key) {}");
 }
 
 std::string KeysPage(uint64_t load, const std::string& part) {
     return Page("Kolve Portal - keys",
-                "<h1>Keys and zoom</h1><p>Part " + HtmlEscape(part) +
+                "<h1>Keys and zoom</h1><p>Part " + EscapeHtml(part) +
                     ". F5 or Ctrl+R reloads, Ctrl+plus, Ctrl+minus and Ctrl+0 zoom, Alt+Left and "
                     "Alt+Right go back and forward, Ctrl+F finds (try: needle).</p>"
                     "<p><a id=\"next\" href=\"/demo/keys?part=2\">Part 2</a> (<kbd>n</kbd>)</p>",
                 "var load = " + std::to_string(load) +
                     ";\nfunction show() { document.title = 'Kolve Portal - keys " +
-                    HtmlEscape(part) +
+                    EscapeHtml(part) +
                     " load ' + load + ' width ' + window.innerWidth + ' dpr ' + "
                     "window.devicePixelRatio + (String(window.getSelection()) ? ' found ' + "
                     "window.getSelection() : ''); }\n"

@@ -7,44 +7,17 @@ namespace kolve {
 namespace {
 
 std::string Page(const std::string& title, const std::string& body) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeHtml(title) +
            "</title><style>body{font-family:sans-serif;margin:2em;background:#eef3f8}"
            "h1{color:#1d4e89}dt{font-weight:bold}</style></head>\n<body>" +
            body + "</body></html>\n";
 }
 
 std::string Row(const std::string& name, const std::u16string& value) {
-    return "<dt>" + name + "</dt><dd>" + HtmlEscape(Utf16ToUtf8(value)) + "</dd>";
+    return "<dt>" + name + "</dt><dd>" + EscapeHtml(Utf16ToUtf8(value)) + "</dd>";
 }
 
 } // namespace
-
-std::string HtmlEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string SignedInPage(const SignInFields& fields) {
     const std::string customer = Utf16ToUtf8(fields.Customer);
@@ -57,14 +30,14 @@ std::string SignedInPage(const SignInFields& fields) {
 
 std::string RefusedPage(SignInVerdict verdict) {
     return Page("Kolve Portal - 403",
-                "<h1>Sign-in refused</h1><p>" + HtmlEscape(SignInCheck::Reason(verdict)) + "</p>");
+                "<h1>Sign-in refused</h1><p>" + EscapeHtml(SignInCheck::Reason(verdict)) + "</p>");
 }
 
 std::string HomePage(bool hasSessionCookie, const std::optional<std::string>& customer) {
     std::string body =
         hasSessionCookie ? "<h1>Session cookie present</h1>" : "<h1>No session cookie</h1>";
     if (customer)
-        body += "<p>Signed in as customer " + HtmlEscape(*customer) + ".</p>";
+        body += "<p>Signed in as customer " + EscapeHtml(*customer) + ".</p>";
     return Page(hasSessionCookie ? "Kolve Portal - session: present"
                                  : "Kolve Portal - session: none",
                 body);

@@ -4,12 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/text/Html.h"
+
 #include "tools/kolve-demo-portal/SignInCheck.h"
 
 namespace kolve {
-
-// Escapes & < > " ' so that the text shows as it is, inside elements and attribute values.
-std::string HtmlEscape(const std::string& text);
 
 // Titled "Kolve Portal - " and the customer code; shows the four identifying fields.
 std::string SignedInPage(const SignInFields& fields);
