@@ -14,8 +14,7 @@
 #include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettings.h"
 #include "platform/text/Utf.h"
-#include "platform/webkit/WebKitComponents.h"
-#include "platform/webkit/WebKitLoader.h"
+#include "platform/webkit/DeferredBrowser.h"
 #include "portal/BrowserLoaderStart.h"
 #include "portal/uSimpleBrowser.h"
 #include "signin/RememberedSignIn.h"
@@ -65,10 +64,11 @@ int Run() {
     InstallLinkConstants(LinkConstantsFrom(settings));
 
     // 2. The process-wide browser loader, started before any window exists; it reports
-    // its outcome later through the message loop. It outlives everything below.
-    WebKitLoader BrowserLoader;
+    // its outcome later through the main loop. It outlives everything below. WebKit itself
+    // is loaded from beside the launcher once the dialog is on screen.
+    DeferredBrowser BrowserLoader(application, folder / "libkolve-browser.so");
     StartBrowserLoader(BrowserLoader, folder, settings);
-    WebKitComponents browserComponents(application, BrowserLoader);
+    WebViewComponents& browserComponents = BrowserLoader;
 
     // 4. The data module and its payload cipher.
     TZelkDB ZelkDB;

@@ -22,8 +22,8 @@ constexpr int kCustomerEditX = 2 + 117 + 40, kCustomerEditY = 88 + 38 + 12;
 class LauncherEndToEnd : public ::testing::Test {
 protected:
     LauncherEndToEnd() {
-        // The launcher needs its library and banner beside it, as when installed.
-        for (const char* file : {"librijndael.so", "banner.png"})
+        // The launcher needs its libraries and banner beside it, as when installed.
+        for (const char* file : {"librijndael.so", "libkolve-browser.so", "banner.png"})
             std::filesystem::copy_file(std::filesystem::path(KOLVE_BIN_DIR) / file, app / file);
     }
 
@@ -229,6 +229,7 @@ TEST_F(LauncherEndToEnd, TwoLaunchersAtOnceBothSignInAndLeaveOneWholeFile) {
     ASSERT_TRUE(WaitUntil([&] { return Windows(kDialogTitle).size() == 2; },
                           std::chrono::milliseconds(kWindowTimeoutMs)));
     const std::vector<std::string> dialogs = Windows(kDialogTitle);
+    ASSERT_EQ(dialogs.size(), 2u);
     // The second sign-in is typed once the first portal window has settled (maximised), so
     // that its taking the focus does not split the typing.
     SignIn(dialogs[0], "FIRST-1");
