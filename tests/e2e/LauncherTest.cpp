@@ -271,5 +271,23 @@ TEST_F(LauncherEndToEnd, AStoppedPortalShowsTheBrowsersErrorAndNothingHangs) {
     EXPECT_EQ(run->WaitExit(kExitTimeout), std::optional<int>(0)) << run->Errors();
 }
 
+TEST_F(LauncherEndToEnd, WithoutTheBrowserModuleTheDialogWorksAndThePortalWindowSaysWhy) {
+    std::filesystem::remove(app / "libkolve-browser.so");
+    const auto run = Start("no-browser");
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty());
+    SignIn(dialog, "ACME-7");
+    // The loader's failure is shown when the portal window is shown, in the plain box.
+    const std::string box = WaitFor("^Kolve B2B v3$", *run);
+    ASSERT_FALSE(box.empty());
+    display.SendKey(box, "Return");
+    const std::string window = WaitFor("^Kolve Q7RN - Yükleniyor...$", *run);
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(portal.Log().find("GET /Login"), std::string::npos) << "no browser, no request";
+    EXPECT_TRUE(std::filesystem::exists(app / "vqr.ini")) << "the sign-in itself went through";
+    display.SendKey(window, "alt+F4");
+    EXPECT_EQ(run->WaitExit(kExitTimeout), std::optional<int>(0)) << run->Errors();
+}
+
 } // namespace
 } // namespace kolve::test
