@@ -226,10 +226,15 @@ TEST_F(LauncherEndToEnd, EachMalformedSettingIsReportedBeforeTheDialog) {
 TEST_F(LauncherEndToEnd, TwoLaunchersAtOnceBothSignInAndLeaveOneWholeFile) {
     const auto first = Start("one");
     const auto second = Start("two");
-    ASSERT_TRUE(WaitUntil([&] { return Windows(kDialogTitle).size() == 2; },
-                          std::chrono::milliseconds(kWindowTimeoutMs)));
-    const std::vector<std::string> dialogs = Windows(kDialogTitle);
-    ASSERT_EQ(dialogs.size(), 2u);
+    // xdotool's search now and then answers nothing while a window is being made, so the
+    // two dialogs are taken from the answer that found both.
+    std::vector<std::string> dialogs;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            dialogs = Windows(kDialogTitle);
+            return dialogs.size() == 2;
+        },
+        std::chrono::milliseconds(kWindowTimeoutMs)));
     // The second sign-in is typed once the first portal window has settled (maximised), so
     // that its taking the focus does not split the typing.
     SignIn(dialogs[0], "FIRST-1");

@@ -51,16 +51,24 @@ TestDisplay::TestDisplay(const std::filesystem::path& folder, const std::string&
         throw std::runtime_error("Xvfb did not start: " + xvfb_->Errors());
     env_ = {
         {"DISPLAY", ":" + number}, {"HOME", home.string()}, {"XDG_RUNTIME_DIR", runtime.string()}};
-    windowManager_ = std::make_unique<ChildProcess>("openbox", std::vector<std::string>{}, env_,
-                                                    folder / "openbox");
-    // openbox has taken over once it names itself on the root window.
-    const bool managed = WaitUntil(
-        [this] {
-            return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
-                   std::string::npos;
-        },
-        std::chrono::seconds(60)); // generous: a loaded machine starts it slowly
-    if (!managed)
+    // openbox has taken over once it names itself on the root window. On a loaded machine it
+    // now and then ends at once without a word; it is started again then, up to three times.
+    const auto managed = [this] {
+        return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+               std::string::npos;
+    };
+    for (int attempt = 1; attempt <= 3 && !managed(); ++attempt) {
+        windowManager_ =
+            std::make_unique<ChildProcess>("openbox", std::vector<std::string>{}, env_,
+                                           folder / ("openbox-" + std::to_string(attempt)));
+        WaitUntil(
+            [&] {
+                return managed() ||
+                       windowManager_->WaitExit(std::chrono::milliseconds(0)).has_value();
+            },
+            std::chrono::seconds(60));
+    }
+    if (!managed())
         throw std::runtime_error("openbox did not start: " + windowManager_->Errors());
 }
 
