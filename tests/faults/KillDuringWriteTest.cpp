@@ -26,25 +26,38 @@ TEST(KillDuringWrite, TheRememberedSignInIsAlwaysOneWholeFile) {
         std::filesystem::copy_file(std::filesystem::path(REMEMBER_LOOP_DIR) / file, dir / file);
     WriteFile(dir / "portal.ini", kPortalIni);
 
-    std::mt19937 random(20261213);
-    std::uniform_int_distribution<int> delayUs(2000, 60000);
-    int killedMidRun = 0;
-    for (int round = 0; round < 25; ++round) {
+    const std::string program = (dir / "remember-loop").string();
+    const auto start = [&] {
         const pid_t child = fork();
-        ASSERT_GE(child, 0);
         if (child == 0) {
-            const std::string program = (dir / "remember-loop").string();
             execl(program.c_str(), program.c_str(), nullptr);
             _exit(127);
         }
-        usleep(static_cast<useconds_t>(delayUs(random)));
+        return child;
+    };
+    const auto killAndReap = [](pid_t child) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        killedMidRun += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 1 : 0;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
 
-        if (!std::filesystem::exists(dir / "vqr.ini"))
-            continue; // killed before the first write was complete
+    // A first run lasts until one write has completed, however slowly the program starts.
+    const pid_t first = start();
+    ASSERT_GE(first, 0);
+    for (int i = 0; i < 2000 && !std::filesystem::exists(dir / "vqr.ini"); ++i)
+        usleep(10000);
+    ASSERT_TRUE(killAndReap(first));
+    ASSERT_TRUE(std::filesystem::exists(dir / "vqr.ini")) << "the loop never wrote the file";
+
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> delayUs(2000, 60000);
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = start();
+        ASSERT_GE(child, 0);
+        usleep(static_cast<useconds_t>(delayUs(random)));
+        EXPECT_TRUE(killAndReap(child)) << "still writing when it was killed";
+
         const RememberedSignIn signIn = LoadRememberedSignIn(dir / "vqr.ini", u"Kill-Test-01");
         ASSERT_TRUE(signIn.Remembered) << ReadFile(dir / "vqr.ini");
         ASSERT_TRUE(signIn.PasswordLoaded) << ReadFile(dir / "vqr.ini");
@@ -54,8 +67,6 @@ TEST(KillDuringWrite, TheRememberedSignInIsAlwaysOneWholeFile) {
                           signIn.Password == u"second password";
         EXPECT_TRUE(alpha || beta) << ReadFile(dir / "vqr.ini");
     }
-    EXPECT_EQ(killedMidRun, 25) << "each run was still writing when it was killed";
-    EXPECT_TRUE(std::filesystem::exists(dir / "vqr.ini")) << "some run completed a write";
 }
 
 } // namespace
