@@ -30,12 +30,16 @@ using namespace kolve;
 
 constexpr char16_t kApplicationTitle[] = u"Kolve B2B v3";
 
-kolve::SignInServices DialogServices() {
+// The remembered sign-in beside the launcher, under the key of the settings already read.
+kolve::SignInServices DialogServices(const std::u16string& passwordKey) {
     SignInServices services;
-    services.LoadRememberedSignIn = [] { return kolve::LoadRememberedSignIn(); };
-    services.RememberMe = [](bool ticked, const std::u16string& customer,
-                             const std::u16string& user, const std::u16string& password) {
-        kolve::RememberMe(ticked, customer, user, password);
+    services.LoadRememberedSignIn = [passwordKey] {
+        return kolve::LoadRememberedSignIn(RememberedSignInPath(), passwordKey);
+    };
+    services.RememberMe = [passwordKey](bool ticked, const std::u16string& customer,
+                                        const std::u16string& user,
+                                        const std::u16string& password) {
+        kolve::RememberMe(RememberedSignInPath(), passwordKey, ticked, customer, user, password);
     };
     services.BuildSignInLink = [](const std::u16string& customer, const std::u16string& user,
                                   const std::u16string& password) {
@@ -78,7 +82,8 @@ int Run() {
     std::unique_ptr<TMainForm> MainForm;
     std::unique_ptr<Form> dialogWindow = application.CreateForm(TfrmMain::WindowSettings());
     GtkControlFactory dialogControls(application, static_cast<GtkForm&>(*dialogWindow));
-    TfrmMain frmMain(application, *dialogWindow, dialogControls, DialogServices(),
+    TfrmMain frmMain(application, *dialogWindow, dialogControls,
+                     DialogServices(settings.PasswordKey),
                      PortalHandOver{[&](const std::u16string& link) { MainForm->url = link; },
                                     [&] { MainForm->Show(); }},
                      folder / "banner.png");
