@@ -103,6 +103,10 @@ void DeferredBrowser::SetTrustedCertificate(const std::filesystem::path& pemFile
     certificate_.emplace(pemFile, host);
 }
 
+void DeferredBrowser::SetPortalOrigin(const std::u16string& origin) {
+    portalOrigin_ = origin;
+}
+
 void DeferredBrowser::StartWebView2() {
     // Below the priority of drawing, so the windows already shown are drawn first.
     idleSource_ = g_idle_add_full(
@@ -132,6 +136,8 @@ void DeferredBrowser::LoadModule() {
     loader.SetUserDataFolder(folder_);
     if (certificate_)
         loader.SetTrustedCertificate(certificate_->first, certificate_->second);
+    if (!portalOrigin_.empty())
+        loader.SetPortalOrigin(portalOrigin_);
     loader.StartWebView2();
 }
 

@@ -26,6 +26,7 @@ public:
     void SetUserDataFolder(const std::filesystem::path& folder) override;
     void SetTrustedCertificate(const std::filesystem::path& pemFile,
                                const std::u16string& host) override;
+    void SetPortalOrigin(const std::u16string& origin) override;
     void StartWebView2() override;
     bool Initialized() const override;
     bool InitializationError() const override;
@@ -44,6 +45,7 @@ private:
     const std::filesystem::path module_;
     std::filesystem::path folder_;
     std::optional<std::pair<std::filesystem::path, std::u16string>> certificate_;
+    std::u16string portalOrigin_;
     void* handle_ = nullptr;
     std::unique_ptr<BrowserBackend> backend_;
     std::u16string loadError_;

@@ -3,6 +3,7 @@
 
 #include <glibmm/main.h>
 
+#include "platform/text/Html.h"
 #include "platform/text/Utf.h"
 #include "platform/webkit/WebKitWindowParent.h"
 
@@ -52,7 +53,17 @@ bool WebKitBrowser::Navigate(const std::u16string& url) {
     if (!exists_)
         return false;
     navigatedInAfterCreated_ = true;
-    webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
+    const std::u16string& portal = loader_.PortalOrigin();
+    if (url == u"about:blank" && !portal.empty()) {
+        // Still the blank page, but with a hint that has WebKit connect to the portal now:
+        // the portal's first page then finds the connection open and its TLS handshake done,
+        // which is most of that page's load time. The portal sees no request.
+        const std::string page =
+            "<link rel=\"preconnect\" href=\"" + EscapeHtml(Utf16ToUtf8(portal)) + "/\">";
+        webkit_web_view_load_html(view_, page.c_str(), "about:blank");
+    } else {
+        webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
+    }
     return true;
 }
 

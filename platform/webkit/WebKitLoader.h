@@ -24,6 +24,7 @@ public:
     void SetUserDataFolder(const std::filesystem::path& folder) override { folder_ = folder; }
     void SetTrustedCertificate(const std::filesystem::path& pemFile,
                                const std::u16string& host) override;
+    void SetPortalOrigin(const std::u16string& origin) override { portalOrigin_ = origin; }
     void StartWebView2() override;
 
     bool Initialized() const override { return initialized_; }
@@ -32,6 +33,8 @@ public:
 
     // The shared environment; null until Initialized.
     WebKitWebContext* Context() const { return initialized_ ? context_ : nullptr; }
+    // The origin set by SetPortalOrigin; empty when none was set.
+    const std::u16string& PortalOrigin() const { return portalOrigin_; }
 
 private:
     // Builds the environment; returns an error text, or empty on success.
@@ -41,6 +44,7 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path certificateFile_;
     std::u16string certificateHost_;
+    std::u16string portalOrigin_;
     WebKitWebContext* context_ = nullptr;
     std::unique_ptr<Downloads> downloads_;
     bool initialized_ = false;

@@ -17,6 +17,10 @@ public:
     // the start; without it every certificate is checked as usual.
     virtual void SetTrustedCertificate(const std::filesystem::path& pemFile,
                                        const std::u16string& host) = 0;
+    // The origin ("https://host[:port]") the browsers will open first. A new browser's blank
+    // start page asks for a connection to it ahead of time, so that the first page does not
+    // also wait for the connection and its TLS handshake. Set before the start; optional.
+    virtual void SetPortalOrigin(const std::u16string& origin) = 0;
     // Returns at once. Initialized or InitializationError becomes true later, from the main
     // loop, never inside this call.
     virtual void StartWebView2() = 0;

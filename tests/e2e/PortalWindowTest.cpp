@@ -1,6 +1,12 @@
 // The portal window for real: GTK and WebKitGTK under a private Xvfb display with openbox,
 // against kolve-demo-portal, opening links that kolve-link makes.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <regex>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "tests/e2e/harness/DemoPortalServer.h"
 #include "tests/e2e/harness/TestDisplay.h"
@@ -96,6 +102,66 @@ TEST_F(PortalWindowEndToEnd, AnUnusableProfileFolderShowsTheLoaderErrorBeforeThe
     ASSERT_FALSE(id.empty());
     EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(id); }, std::chrono::seconds(30)));
     EXPECT_EQ(portal.Log().find("GET /Login"), std::string::npos) << "no browser, no request";
+    CloseAndExpectCleanExit(*window, id);
+}
+
+// A TCP listener on a free loopback port that answers nothing.
+class SilentListener {
+public:
+    SilentListener() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(socket_, 4) != 0 ||
+            getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("cannot listen on loopback");
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener() {
+        for (int fd : {connection_, socket_})
+            if (fd >= 0)
+                close(fd);
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    int Port() const { return port_; }
+
+    // The first byte sent on the first connection, or -1 when none came within `timeoutMs`.
+    int FirstByte(int timeoutMs) {
+        pollfd waiting{socket_, POLLIN, 0};
+        if (poll(&waiting, 1, timeoutMs) != 1)
+            return -1;
+        connection_ = accept(socket_, nullptr, nullptr);
+        pollfd reading{connection_, POLLIN, 0};
+        unsigned char byte = 0;
+        if (connection_ < 0 || poll(&reading, 1, timeoutMs) != 1 ||
+            read(connection_, &byte, 1) != 1)
+            return -1;
+        return byte;
+    }
+
+private:
+    int socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int connection_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(PortalWindowEndToEnd, TheBlankStartPageConnectsToThePortalHostBeforeAnyPageIsOpened) {
+    // The window's portal.ini names a host that only listens; the window opens a page of the
+    // demo portal. A connection to the listener can only be the start page's connection ahead
+    // of time, and it must be a TLS one (a handshake record starts with 0x16).
+    SilentListener listener;
+    const std::string ini = std::regex_replace(portal.PortalIni(), std::regex("Host=[^\n]*"),
+                                               "Host=127.0.0.1:" + std::to_string(listener.Port()));
+    InstallProgram(std::filesystem::path(KOLVE_TEST_BIN_DIR) / "kolve-portal-window", dir / "app",
+                   ini);
+    const auto window = Open("https://" + portal.Host() + "/", "preconnect");
+    EXPECT_EQ(listener.FirstByte(kWindowTimeoutMs), 0x16) << window->Errors();
+    const std::string id = WaitForTitle(*window, "Kolve Q7RN - Kolve Portal - session: none");
+    ASSERT_FALSE(id.empty());
     CloseAndExpectCleanExit(*window, id);
 }
 

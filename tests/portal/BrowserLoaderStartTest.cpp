@@ -12,7 +12,7 @@ TEST(BrowserLoaderStart, ProfileFolderIsCustomCacheBesideTheExecutable) {
     EXPECT_EQ(BrowserUserDataFolder("/"), "/CustomCache");
 }
 
-TEST(BrowserLoaderStart, SetsTheFolderAndTheTrustedCertificateForTheHostAlone) {
+TEST(BrowserLoaderStart, SetsTheFolderThePortalOriginAndTheTrustedCertificateForTheHostAlone) {
     struct Case {
         std::u16string host;
         std::u16string expected;
@@ -28,6 +28,7 @@ TEST(BrowserLoaderStart, SetsTheFolderAndTheTrustedCertificateForTheHostAlone) {
         EXPECT_EQ(loader.userDataFolder, "/opt/kolve/CustomCache");
         EXPECT_EQ(loader.trustedCertificate, "/etc/kolve/portal.pem");
         EXPECT_EQ(loader.trustedHost, c.expected);
+        EXPECT_EQ(loader.portalOrigin, u"https://" + c.host);
         EXPECT_TRUE(loader.started);
     }
 }

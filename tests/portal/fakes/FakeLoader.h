@@ -23,6 +23,7 @@ public:
         trustedCertificate = pemFile;
         trustedHost = host;
     }
+    void SetPortalOrigin(const std::u16string& origin) override { portalOrigin = origin; }
     void StartWebView2() override { started = true; }
 
     bool Initialized() const override { return StateNow() == State::Ready; }
@@ -38,6 +39,7 @@ public:
     }
 
     std::filesystem::path userDataFolder;
+    std::u16string portalOrigin;
     std::filesystem::path trustedCertificate;
     std::u16string trustedHost;
     bool started = false;
