@@ -1,0 +1,135 @@
+// The deferred browser on a real GTK main loop, with a stand-in module in place of
+// libkolve-browser.so: when it loads the module, what it passes on to the module's loader,
+// and how a window parent and a browser made before the module reach the module's own. Each
+// test runs in its own process (CTest runs them one by one), with its own Xvfb.
+#include <gtest/gtest.h>
+
+#include "platform/gtk/GtkApplication.h"
+#include "platform/text/Utf.h"
+#include "platform/webkit/DeferredBrowser.h"
+#include "tests/e2e/fake-browser-module/FakeBackend.h"
+#include "tests/e2e/harness/TestDisplay.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve::test {
+namespace {
+
+const std::filesystem::path kModule =
+    std::filesystem::path(KOLVE_TEST_BIN_DIR) / "libfake-browser-module.so";
+
+class DeferredBrowserOnGtk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& [name, value] : display.Env())
+            setenv(name.c_str(), value.c_str(), 1);
+        application = std::make_unique<GtkApplication>();
+    }
+
+    // The stand-in module's backend, once loaded.
+    static FakeBackend* Fake(const DeferredBrowser& deferred) {
+        return static_cast<FakeBackend*>(deferred.Backend());
+    }
+
+    TempDir dir;
+    TestDisplay display{dir.Path()};
+    std::unique_ptr<GtkApplication> application;
+};
+
+TEST_F(DeferredBrowserOnGtk, LoadsTheModuleFromTheMainLoopAndPassesTheSettingsOn) {
+    struct Case {
+        std::filesystem::path certificate; // empty: none set
+        std::u16string host;
+        std::u16string origin; // empty: none set
+    };
+    for (const Case& c :
+         {Case{"/etc/kolve/portal.pem", u"portal.example.com", u"https://portal.example.com:8443"},
+          Case{}}) {
+        DeferredBrowser deferred(*application, kModule);
+        deferred.SetUserDataFolder("/opt/kolve/CustomCache");
+        if (!c.certificate.empty())
+            deferred.SetTrustedCertificate(c.certificate, c.host);
+        if (!c.origin.empty())
+            deferred.SetPortalOrigin(c.origin);
+        deferred.StartWebView2();
+        EXPECT_EQ(deferred.Backend(), nullptr) << "not inside the start";
+        EXPECT_FALSE(deferred.Initialized() || deferred.InitializationError());
+
+        application->ProcessMessages();
+        ASSERT_NE(deferred.Backend(), nullptr);
+        FakeLoader& loader = Fake(deferred)->loader;
+        EXPECT_EQ(loader.userDataFolder, "/opt/kolve/CustomCache");
+        EXPECT_EQ(loader.trustedCertificate, c.certificate);
+        EXPECT_EQ(loader.trustedHost, c.host);
+        EXPECT_EQ(loader.portalOrigin, c.origin);
+        EXPECT_TRUE(loader.started);
+
+        // From then on the outcome is the module loader's.
+        EXPECT_FALSE(deferred.Initialized() || deferred.InitializationError());
+        loader.Becomes(FakeLoader::State::Failed);
+        EXPECT_TRUE(deferred.InitializationError());
+        EXPECT_EQ(deferred.ErrorMessage(), loader.errorMessage);
+        loader.Becomes(FakeLoader::State::Ready);
+        EXPECT_TRUE(deferred.Initialized());
+        EXPECT_FALSE(deferred.InitializationError());
+    }
+}
+
+TEST_F(DeferredBrowserOnGtk, AModuleThatCannotBeLoadedIsAnInitializationErrorNamingIt) {
+    const std::filesystem::path missing = dir / "libkolve-browser.so";
+    DeferredBrowser deferred(*application, missing);
+    deferred.StartWebView2();
+    application->ProcessMessages();
+    EXPECT_FALSE(deferred.Initialized());
+    EXPECT_TRUE(deferred.InitializationError());
+    EXPECT_EQ(deferred.ErrorMessage().rfind(u"The browser module " + Utf8ToUtf16(missing.string()) +
+                                                u" cannot be loaded: ",
+                                            0),
+              0u)
+        << Utf16ToUtf8(deferred.ErrorMessage());
+}
+
+TEST_F(DeferredBrowserOnGtk, AParentAndABrowserMadeBeforeTheModuleReachTheModulesOwn) {
+    DeferredBrowser deferred(*application, kModule);
+    const auto form = application->CreateForm(FormSettings{});
+    const auto parent = deferred.CreateWindowParent(*form);
+    const auto browser = deferred.CreateBrowser();
+    browser->DefaultURL = u"about:blank";
+    int created = 0, titles = 0;
+    std::pair<int64_t, std::u16string> failure;
+    browser->OnAfterCreated = [&] { ++created; };
+    browser->OnDocumentTitleChanged = [&] { ++titles; };
+    browser->OnInitializationError = [&](int64_t code, const std::u16string& message) {
+        failure = {code, message};
+    };
+    EXPECT_FALSE(browser->CreateBrowser(*parent)) << "no module yet";
+    EXPECT_FALSE(browser->Navigate(u"https://portal.example.com/"));
+    parent->UpdateSize(); // nothing to pass on yet, and no crash
+
+    deferred.StartWebView2();
+    application->ProcessMessages();
+    FakeBackend& fake = *Fake(deferred);
+    EXPECT_FALSE(browser->CreateBrowser(*parent)) << "the module's loader is not ready";
+    fake.loader.Becomes(FakeLoader::State::Ready);
+    ASSERT_TRUE(browser->CreateBrowser(*parent));
+    ASSERT_NE(fake.components.browser, nullptr);
+    EXPECT_EQ(fake.components.browser->createdIn, fake.components.parent);
+    EXPECT_EQ(fake.components.parentForm, form.get());
+
+    fake.components.browser->CompleteCreation();
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(fake.components.browser->navigations, std::vector<std::u16string>{u"about:blank"});
+    EXPECT_TRUE(browser->Navigate(u"https://portal.example.com/"));
+    EXPECT_EQ(fake.components.browser->navigations.back(), u"https://portal.example.com/");
+    fake.components.browser->PageSetsTitle(u"Kolve Portal");
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(browser->DocumentTitle(), u"Kolve Portal");
+    parent->UpdateSize();
+    parent->SetFocus();
+    EXPECT_EQ(fake.components.parent->updateSizeCalls, 1);
+    EXPECT_EQ(fake.components.parent->setFocusCalls, 1);
+    fake.components.browser->FailCreation(-2147024894, u"no runtime");
+    EXPECT_EQ(failure, std::make_pair(int64_t{-2147024894}, std::u16string(u"no runtime")));
+}
+
+} // namespace
+} // namespace kolve::test
