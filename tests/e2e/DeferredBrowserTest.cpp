@@ -20,8 +20,7 @@ const std::filesystem::path kModule =
 class DeferredBrowserOnGtk : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& [name, value] : display.Env())
-            setenv(name.c_str(), value.c_str(), 1);
+        display.UseInThisProcess();
         application = std::make_unique<GtkApplication>();
     }
 

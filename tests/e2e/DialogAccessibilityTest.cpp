@@ -44,8 +44,7 @@ void Collect(AtkObject* object, std::vector<Accessible>& found) {
 class SignInDialogOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& [name, value] : display.Env())
-            setenv(name.c_str(), value.c_str(), 1);
+        display.UseInThisProcess();
         application = std::make_unique<GtkApplication>();
         window = application->CreateForm(TfrmMain::WindowSettings());
         controls =

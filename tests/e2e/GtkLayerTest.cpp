@@ -22,8 +22,7 @@ struct SeenBox {
 class GtkLayer : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& [name, value] : display.Env())
-            setenv(name.c_str(), value.c_str(), 1);
+        display.UseInThisProcess();
         application = std::make_unique<GtkApplication>();
         application->SetTitle(u"Kolve B2B v3");
         // Every 50 ms: note and close the message boxes that are open.

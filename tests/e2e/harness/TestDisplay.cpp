@@ -1,6 +1,7 @@
 // Private Xvfb displays with openbox, and window queries on them.
 #include "tests/e2e/harness/TestDisplay.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,11 @@ std::string ReadDisplayNumber(int fd) {
 } // namespace
 
 TestDisplay::TestDisplay(const std::filesystem::path& folder) : TestDisplay(folder, "1600x1200") {}
+
+void TestDisplay::UseInThisProcess() const {
+    for (const auto& [name, value] : env_)
+        setenv(name.c_str(), value.c_str(), 1);
+}
 
 TestDisplay::TestDisplay(const std::filesystem::path& folder, const std::string& screenSize) {
     const auto home = folder / "home";

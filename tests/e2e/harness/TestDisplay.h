@@ -24,6 +24,8 @@ public:
 
     // DISPLAY, HOME and XDG_RUNTIME_DIR for the programs run on this display.
     const std::map<std::string, std::string>& Env() const { return env_; }
+    // Puts Env into this process's environment, for tests that open windows themselves.
+    void UseInThisProcess() const;
 
     // The first window whose title matches the extended regular expression, visible ones only.
     std::optional<std::string> FindWindow(const std::string& titleRegex) const;
