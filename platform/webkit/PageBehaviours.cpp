@@ -2,6 +2,7 @@
 #include "platform/webkit/PageBehaviours.h"
 
 #include "platform/webkit/BrowserKeys.h"
+#include "platform/webkit/CancelledLoads.h"
 #include "platform/webkit/CertificateErrors.h"
 #include "platform/webkit/CrashRecovery.h"
 #include "platform/webkit/Downloads.h"
@@ -23,6 +24,7 @@ void PageBehaviours::Attach(WebKitWebView* view) {
     Downloads::ConnectView(view);
     Permissions::Connect(view, permissions_);
     CertificateErrors::Connect(view);
+    CancelledLoads::Connect(view);
     popups_.Connect(view);
 }
 
