@@ -92,8 +92,8 @@ protected:
     }
 
     void CloseAndExpectCleanExit() {
-        display.SendKey(id, "alt+F4");
-        EXPECT_EQ(window->WaitExit(kExitTimeout), std::optional<int>(0)) << window->Errors();
+        EXPECT_EQ(display.CloseWindow(id, *window, kExitTimeout), std::optional<int>(0))
+            << window->Errors();
     }
 
     // Ends the portal window's page processes the way a crash would.

@@ -147,8 +147,8 @@ protected:
 
     void CloseAndExpectCleanExit(const TestDisplay& on, const std::string& window,
                                  ChildProcess& process) {
-        on.SendKey(window, "alt+F4");
-        EXPECT_EQ(process.WaitExit(kExitTimeout), std::optional<int>(0)) << process.Errors();
+        EXPECT_EQ(on.CloseWindow(window, process, kExitTimeout), std::optional<int>(0))
+            << process.Errors();
     }
 
     // Signs in on `dialog` with the keyboard, waits for the signed-in portal page, keeps a

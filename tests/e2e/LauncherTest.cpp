@@ -136,8 +136,8 @@ TEST_F(LauncherEndToEnd, SignsInRemembersAndSignsInAgainWithTheRememberedPasswor
                   (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
 
-    display.SendKey(portalWindow, "alt+F4");
-    ASSERT_EQ(first->WaitExit(kExitTimeout), std::optional<int>(0)) << first->Errors();
+    ASSERT_EQ(display.CloseWindow(portalWindow, *first, kExitTimeout), std::optional<int>(0))
+        << first->Errors();
 
     // Second start: the dialog opens filled; Tab twice reaches the password edit, which
     // holds the placeholder for the remembered password, and Enter signs in with it.
@@ -152,8 +152,8 @@ TEST_F(LauncherEndToEnd, SignsInRemembersAndSignsInAgainWithTheRememberedPasswor
     const std::string again = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *second);
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(RememberedFile(), stored) << "a remembered password leaves the file as it was";
-    display.SendKey(again, "alt+F4");
-    EXPECT_EQ(second->WaitExit(kExitTimeout), std::optional<int>(0)) << second->Errors();
+    EXPECT_EQ(display.CloseWindow(again, *second, kExitTimeout), std::optional<int>(0))
+        << second->Errors();
 }
 
 TEST_F(LauncherEndToEnd, AnEmptyFieldShowsItsWarningAndTheDialogStays) {
@@ -175,8 +175,9 @@ TEST_F(LauncherEndToEnd, AnEmptyFieldShowsItsWarningAndTheDialogStays) {
     EXPECT_FALSE(std::filesystem::exists(app / "vqr.ini"));
     EXPECT_EQ(portal.Log().find("GET /Login"), std::string::npos);
 
-    display.SendKey(dialog, "alt+F4"); // closing the dialog before signing in ends the run
-    EXPECT_EQ(launcherRun->WaitExit(kExitTimeout), std::optional<int>(0)) << launcherRun->Errors();
+    // Closing the dialog before signing in ends the run.
+    EXPECT_EQ(display.CloseWindow(dialog, *launcherRun, kExitTimeout), std::optional<int>(0))
+        << launcherRun->Errors();
     EXPECT_FALSE(std::filesystem::exists(app / "vqr.ini"));
 }
 
@@ -272,8 +273,8 @@ TEST_F(LauncherEndToEnd, AStoppedPortalShowsTheBrowsersErrorAndNothingHangs) {
     EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(window); }, std::chrono::seconds(30)));
     EXPECT_TRUE(WaitUntil([&] { return display.Screenshot(window, dir / "error.png") > 8; },
                           std::chrono::seconds(30)));
-    display.SendKey(window, "alt+F4");
-    EXPECT_EQ(run->WaitExit(kExitTimeout), std::optional<int>(0)) << run->Errors();
+    EXPECT_EQ(display.CloseWindow(window, *run, kExitTimeout), std::optional<int>(0))
+        << run->Errors();
 }
 
 TEST_F(LauncherEndToEnd, WithoutTheBrowserModuleTheDialogWorksAndThePortalWindowSaysWhy) {
@@ -290,8 +291,8 @@ TEST_F(LauncherEndToEnd, WithoutTheBrowserModuleTheDialogWorksAndThePortalWindow
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(portal.Log().find("GET /Login"), std::string::npos) << "no browser, no request";
     EXPECT_TRUE(std::filesystem::exists(app / "vqr.ini")) << "the sign-in itself went through";
-    display.SendKey(window, "alt+F4");
-    EXPECT_EQ(run->WaitExit(kExitTimeout), std::optional<int>(0)) << run->Errors();
+    EXPECT_EQ(display.CloseWindow(window, *run, kExitTimeout), std::optional<int>(0))
+        << run->Errors();
 }
 
 } // namespace

@@ -40,8 +40,8 @@ protected:
 
     // alt+F4, as a user closes it; the process must end by itself with 0.
     void CloseAndExpectCleanExit(ChildProcess& window, const std::string& id) {
-        display.SendKey(id, "alt+F4");
-        EXPECT_EQ(window.WaitExit(kExitTimeout), std::optional<int>(0)) << window.Errors();
+        EXPECT_EQ(display.CloseWindow(id, window, kExitTimeout), std::optional<int>(0))
+            << window.Errors();
     }
 };
 

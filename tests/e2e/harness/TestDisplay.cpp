@@ -118,6 +118,20 @@ void TestDisplay::SendKey(const std::string& window, const std::string& keys) co
     Run("xdotool", {"key", "--clearmodifiers", keys});
 }
 
+std::optional<int> TestDisplay::CloseWindow(const std::string& window, ChildProcess& owner,
+                                            std::chrono::milliseconds timeout) const {
+    for (int press = 0; press < 3; ++press) {
+        SendKey(window, "alt+F4");
+        if (const auto code = owner.WaitExit(std::chrono::seconds(5)))
+            return code;
+        const bool stillThere =
+            RunProcess("/usr/bin/xdotool", {"getwindowname", window}, {}, env_).exitCode == 0;
+        if (!stillThere)
+            break;
+    }
+    return owner.WaitExit(timeout);
+}
+
 int TestDisplay::Screenshot(const std::string& window, const std::filesystem::path& png) const {
     Run("import", {"-window", window, png.string()});
     const std::string colours = Trimmed(Run("convert", {png.string(), "-format", "%k", "info:"}));

@@ -35,6 +35,12 @@ public:
     bool IsMaximized(const std::string& window) const;
     // Activates the window and sends it a key combination such as "alt+F4" or "Return".
     void SendKey(const std::string& window, const std::string& keys) const;
+    // Closes `window` with alt+F4, as a user does, and waits for `owner` to end by itself;
+    // returns its exit code, or nothing when it has not ended `timeout` after the last press.
+    // While the window is still there the key is pressed again, three times at most and five
+    // seconds apart: on a busy machine the window manager now and then misses a press.
+    std::optional<int> CloseWindow(const std::string& window, ChildProcess& owner,
+                                   std::chrono::milliseconds timeout) const;
     // Saves a PNG of the window; returns the number of distinct colours in it.
     int Screenshot(const std::string& window, const std::filesystem::path& png) const;
 
