@@ -14,8 +14,8 @@ namespace kolve {
 std::filesystem::path BrowserUserDataFolder(const std::filesystem::path& executableDirectory);
 
 // Sets the loader's user data folder, the portal's origin and, when portal.ini names one, the
-// certificate trusted for the portal host; then starts it. The outcome is not examined here: the portal window
-// reports a failure when it is shown.
+// certificate trusted for the portal host; then starts it. The outcome is not examined here:
+// the portal window reports a failure when it is shown.
 void StartBrowserLoader(WebViewLoader& loader, const std::filesystem::path& executableDirectory,
                         const PortalSettings& settings);
 

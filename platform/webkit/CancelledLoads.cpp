@@ -9,7 +9,7 @@ namespace kolve {
 
 void CancelledLoads::Connect(WebKitWebView* view) {
     CancelledLoads* loads =
-        KeepWithView(view, "kolve-cancelled-loads", std::make_unique<CancelledLoads>(view));
+        KeepWithView(view, "kolve-cancelled-loads", std::make_unique<CancelledLoads>());
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), loads);
     g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), loads);
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), loads);
@@ -27,7 +27,7 @@ gboolean CancelledLoads::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* de
     return FALSE; // only noted; the decision is left to the others and to WebKit
 }
 
-gboolean CancelledLoads::OnLoadFailed(WebKitWebView*, WebKitLoadEvent event,
+gboolean CancelledLoads::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event,
                                       const gchar* failingUri, GError* error, gpointer self) {
     auto* loads = static_cast<CancelledLoads*>(self);
     if (event != WEBKIT_LOAD_STARTED || !failingUri ||
@@ -49,7 +49,7 @@ gboolean CancelledLoads::OnLoadFailed(WebKitWebView*, WebKitLoadEvent event,
                 webkit_web_view_load_uri(retry->view, retry->uri.c_str());
             return G_SOURCE_REMOVE;
         },
-        new Retry{WEBKIT_WEB_VIEW(g_object_ref(loads->view_)), failingUri},
+        new Retry{WEBKIT_WEB_VIEW(g_object_ref(view)), failingUri},
         [](gpointer data) {
             const auto* retry = static_cast<Retry*>(data);
             g_object_unref(retry->view);

@@ -16,16 +16,13 @@ class CancelledLoads {
 public:
     static void Connect(WebKitWebView* view);
 
-    explicit CancelledLoads(WebKitWebView* view) : view_(view) {}
-
 private:
     static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
-    static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent event, const gchar* failingUri,
-                                 GError* error, gpointer self);
+    static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event,
+                                 const gchar* failingUri, GError* error, gpointer self);
     static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
 
-    WebKitWebView* view_;
     std::string lastMethod_; // of the last main-page navigation WebKit asked about
     std::string retriedUri_; // the address started once more, until a load commits
 };
