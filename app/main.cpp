@@ -7,22 +7,16 @@
 #include "link/LinkConstants.h"
 #include "link/SignInLink.h"
 #include "link/UZelkDB.h"
+#include "platform/Platform.h"
 #include "platform/codepage/AnsiCodePage.h"
-#include "platform/gtk/GtkApplication.h"
-#include "platform/gtk/GtkControls.h"
-#include "platform/gtk/GtkForm.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettings.h"
 #include "platform/text/Utf.h"
-#include "platform/webkit/DeferredBrowser.h"
+#include "platform/version/FileVersion.h"
 #include "portal/BrowserLoaderStart.h"
 #include "portal/uSimpleBrowser.h"
 #include "signin/RememberedSignIn.h"
 #include "signin/UMain.h"
-
-#ifndef KOLVE_FILE_VERSION
-#error "KOLVE_FILE_VERSION must be defined by the build"
-#endif
 
 namespace {
 
@@ -45,14 +39,14 @@ kolve::SignInServices DialogServices(const std::u16string& passwordKey) {
                                   const std::u16string& password) {
         return kolve::BuildSignInLink(customer, user, password);
     };
-    services.FileVersion = Utf8ToUtf16(KOLVE_FILE_VERSION);
+    services.FileVersion = ExecutableFileVersion();
     return services;
 }
 
 int Run() {
     // 1. The application object.
-    kolve::GtkApplication application;
-    application.SetTitle(kApplicationTitle);
+    const std::unique_ptr<Platform> platform = CreatePlatform(kApplicationTitle);
+    Application& application = platform->App();
 
     // The settings stand in for constants built into the program: without them nothing can
     // be signed in, so a bad file ends the run before the dialog, with a message naming it.
@@ -64,15 +58,14 @@ int Run() {
         application.MessageBox(Utf8ToUtf16(e.what()), kApplicationTitle, MessageIcon::Error);
         return 1;
     }
-    SetActiveCodePage(settings.CodePage);
+    UseCodePageSetting(settings.CodePage);
     InstallLinkConstants(LinkConstantsFrom(settings));
 
     // 2. The process-wide browser loader, started before any window exists; it reports
     // its outcome later through the main loop. It outlives everything below. WebKit itself
     // is loaded from beside the launcher once the dialog is on screen.
-    DeferredBrowser BrowserLoader(application, folder / "libkolve-browser.so");
-    StartBrowserLoader(BrowserLoader, folder, settings);
-    WebViewComponents& browserComponents = BrowserLoader;
+    const std::unique_ptr<BrowserRuntime> BrowserLoader = platform->CreateBrowserRuntime(folder);
+    StartBrowserLoader(*BrowserLoader, folder, settings);
 
     // 4. The data module and its payload cipher.
     TZelkDB ZelkDB;
@@ -81,21 +74,21 @@ int Run() {
     // hands over to is created right after it.
     std::unique_ptr<TMainForm> MainForm;
     std::unique_ptr<Form> dialogWindow = application.CreateForm(TfrmMain::WindowSettings());
-    GtkControlFactory dialogControls(application, static_cast<GtkForm&>(*dialogWindow));
-    TfrmMain frmMain(application, *dialogWindow, dialogControls,
+    const std::unique_ptr<ControlFactory> dialogControls = platform->CreateControls(*dialogWindow);
+    TfrmMain frmMain(application, *dialogWindow, *dialogControls,
                      DialogServices(settings.PasswordKey),
                      PortalHandOver{[&](const std::u16string& link) { MainForm->url = link; },
                                     [&] { MainForm->Show(); }},
                      folder / "banner.png");
 
     // 6. The portal window, hidden until the dialog hands the link over.
-    MainForm = std::make_unique<TMainForm>(application, browserComponents, BrowserLoader);
+    MainForm = std::make_unique<TMainForm>(application, *BrowserLoader, *BrowserLoader);
 
     // 7. Show the main form and run until a terminate request.
-    application.Run();
+    platform->Run();
 
     // 8. Reverse order of creation: the portal window, the dialog, then (leaving this scope)
-    // the data module, which frees PayloadCipher, and last the loader.
+    // the data module, which frees PayloadCipher, the loader, and last the application.
     MainForm.reset();
     return 0;
 }

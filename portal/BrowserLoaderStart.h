@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/settings/PortalSettings.h"
-#include "platform/webkit/WebViewLoader.h"
+#include "platform/browser/WebViewLoader.h"
 
 namespace kolve {
 

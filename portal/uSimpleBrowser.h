@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/gtk/Application.h"
-#include "platform/gtk/Form.h"
-#include "platform/gtk/Timer.h"
-#include "platform/webkit/WebViewBrowser.h"
-#include "platform/webkit/WebViewComponents.h"
-#include "platform/webkit/WebViewLoader.h"
-#include "platform/webkit/WebViewWindowParent.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
+#include "platform/browser/WebViewBrowser.h"
+#include "platform/browser/WebViewComponents.h"
+#include "platform/browser/WebViewLoader.h"
+#include "platform/browser/WebViewWindowParent.h"
 
 namespace kolve {
 

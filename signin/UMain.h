@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/gtk/Application.h"
-#include "platform/gtk/Controls.h"
-#include "platform/gtk/Form.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
 #include "signin/RememberedSignIn.h"
 
 namespace kolve {

@@ -1,7 +1,6 @@
-// CPUID through the compiler's <cpuid.h> on x86; elsewhere there is no CPUID.
+// CPUID through the compiler's <cpuid.h> on x86 (the same on Linux and Windows); elsewhere
+// there is no CPUID.
 #include "platform/cpuid/CpuId.h"
-
-#include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -31,11 +30,6 @@ CpuIdRegisters ExecuteCpuId(uint32_t leaf) {
     (void)leaf;
 #endif
     return r;
-}
-
-int32_t OnlineProcessorCount() {
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count > 0 ? static_cast<int32_t>(count) : 1;
 }
 
 } // namespace kolve

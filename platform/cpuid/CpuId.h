@@ -1,5 +1,5 @@
-// The processor's CPUID instruction and the operating system's processor count, the
-// stand-ins for CPUID/EFLAGS and GetSystemInfo.
+// The processor's CPUID instruction (with the EFLAGS ID-flag test) and the operating system's
+// processor count (GetSystemInfo on Windows, online processors on Linux).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,8 @@ bool CpuIdFlagToggles();
 // Executes CPUID for `leaf` (sub-leaf 0). Only call when CpuIdFlagToggles() is true.
 CpuIdRegisters ExecuteCpuId(uint32_t leaf);
 
-// The number of online logical processors (GetSystemInfo's dwNumberOfProcessors).
+// The number of logical processors: GetSystemInfo's dwNumberOfProcessors on Windows, the
+// online ones on Linux.
 int32_t OnlineProcessorCount();
 
 } // namespace kolve

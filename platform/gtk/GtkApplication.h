@@ -7,7 +7,7 @@
 #include <functional>
 #include <glibmm/main.h>
 
-#include "platform/gtk/Application.h"
+#include "platform/ui/Application.h"
 
 namespace kolve {
 

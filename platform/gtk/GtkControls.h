@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gtk/Controls.h"
+#include "platform/ui/Controls.h"
 
 namespace kolve {
 

@@ -5,7 +5,7 @@
 #include <gtkmm/window.h>
 #include <sigc++/connection.h>
 
-#include "platform/gtk/Form.h"
+#include "platform/ui/Form.h"
 
 namespace kolve {
 

@@ -4,7 +4,7 @@
 #include <gtkmm/window.h>
 #include <string>
 
-#include "platform/gtk/Application.h"
+#include "platform/ui/Application.h"
 
 namespace kolve {
 

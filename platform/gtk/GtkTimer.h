@@ -4,7 +4,7 @@
 
 #include <sigc++/connection.h>
 
-#include "platform/gtk/Timer.h"
+#include "platform/ui/Timer.h"
 
 namespace kolve {
 

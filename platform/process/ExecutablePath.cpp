@@ -1,11 +1,7 @@
-// The running executable's path on Linux.
+// What follows from the executable's path on every system.
 #include "platform/process/ExecutablePath.h"
 
 namespace kolve {
-
-std::filesystem::path ExecutablePath() {
-    return std::filesystem::read_symlink("/proc/self/exe");
-}
 
 std::filesystem::path ExecutableDirectory() {
     return ExecutablePath().parent_path();

@@ -5,8 +5,8 @@
 
 namespace kolve {
 
-// The full path of the running executable, from /proc/self/exe. Throws
-// std::filesystem::filesystem_error when the link cannot be read.
+// The full path of the running executable. Throws std::filesystem::filesystem_error when the
+// system does not tell it.
 std::filesystem::path ExecutablePath();
 
 // The folder of the running executable.

@@ -6,7 +6,7 @@
 
 #include "platform/gtk/GtkApplication.h"
 #include "platform/text/Utf.h"
-#include "platform/webkit/DeferredBrowser.h"
+#include "platform/webkitgtk/DeferredBrowser.h"
 #include "tests/e2e/fake-browser-module/FakeBackend.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/TempDir.h"

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/webkit/DataFolderCheck.h"
+#include "platform/browser/DataFolderCheck.h"
 #include "tests/support/TempDir.h"
 
 namespace kolve::test {

@@ -66,7 +66,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
 int Serve(const Options& options) {
     const kolve::PortalSettings settings = kolve::LoadPortalSettings(
         options.settings ? std::filesystem::path(*options.settings) : kolve::DefaultSettingsPath());
-    kolve::SetActiveCodePage(settings.CodePage);
+    kolve::UseCodePageSetting(settings.CodePage);
     const kolve::CertificateFiles files = kolve::EnsureSelfSignedCertificate(options.certDir);
 
     httplib::SSLServer server(files.Certificate.c_str(), files.PrivateKey.c_str());

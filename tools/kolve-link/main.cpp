@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/LinkConstants.h"
 #include "link/MachineIdentity.h"
@@ -39,14 +40,15 @@ struct UsageError {
     std::string message;
 };
 
-Options ParseOptions(int argc, char** argv) {
+// `args` are the arguments after the program name, as UTF-8.
+Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= argc)
+            if (i + 1 >= args.size())
                 throw UsageError{arg + " needs a value"};
-            return argv[++i];
+            return args[++i];
         };
         if (arg == "--settings")
             options.settings = value();
@@ -70,6 +72,7 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
+// The password line, as UTF-8.
 std::string ReadPasswordLine() {
     std::string line;
     std::getline(std::cin, line);
@@ -80,8 +83,9 @@ std::string ReadPasswordLine() {
 
 int Run(const Options& options) {
     const kolve::PortalSettings settings = kolve::LoadPortalSettings(
-        options.settings ? std::filesystem::path(*options.settings) : kolve::DefaultSettingsPath());
-    kolve::SetActiveCodePage(settings.CodePage);
+        options.settings ? std::filesystem::path(kolve::Utf8ToUtf16(*options.settings))
+                         : kolve::DefaultSettingsPath());
+    kolve::UseCodePageSetting(settings.CodePage);
     if (options.machine) {
         std::cout << kolve::Utf16ToUtf8(kolve::GetMachineFingerprint()) << '\n'
                   << kolve::Utf16ToUtf8(kolve::GetAdapterAddress()) << '\n';
@@ -96,12 +100,10 @@ int Run(const Options& options) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Main(const std::vector<std::string>& args) {
     Options options;
     try {
-        options = ParseOptions(argc, argv);
+        options = ParseOptions(args);
     } catch (const UsageError& e) {
         std::cerr << "kolve-link: " << e.message << " (see --help)\n";
         return kExitUsage;
@@ -117,3 +119,19 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
 }
+
+} // namespace
+
+// Windows hands the arguments over in UTF-16 (through wmain); Linux in UTF-8 already.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(kolve::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+    return Main(args);
+}
+#else
+int main(int argc, char** argv) {
+    return Main(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

@@ -2,7 +2,7 @@
 // and components, which record what reaches them.
 #pragma once
 
-#include "platform/webkit/BrowserBackend.h"
+#include "platform/webkitgtk/BrowserBackend.h"
 #include "tests/portal/fakes/FakeComponents.h"
 #include "tests/portal/fakes/FakeLoader.h"
 

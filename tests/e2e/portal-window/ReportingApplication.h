@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gtk/Application.h"
+#include "platform/ui/Application.h"
 #include "platform/text/Utf.h"
 
 namespace kolve::test {

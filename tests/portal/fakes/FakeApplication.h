@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/Application.h"
+#include "platform/ui/Application.h"
 #include "tests/portal/fakes/FakeClock.h"
 #include "tests/portal/fakes/FakeForm.h"
 #include "tests/portal/fakes/FakeTimer.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/webkit/WebViewBrowser.h"
-#include "platform/webkit/WebViewLoader.h"
-#include "platform/webkit/WebViewWindowParent.h"
+#include "platform/browser/WebViewBrowser.h"
+#include "platform/browser/WebViewLoader.h"
+#include "platform/browser/WebViewWindowParent.h"
 #include "tests/portal/fakes/FakeClock.h"
 
 namespace kolve::test {

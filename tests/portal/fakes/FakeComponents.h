@@ -1,7 +1,7 @@
 // FakeComponents: makes a FakeWindowParent and a FakeBrowser and keeps pointers to them.
 #pragma once
 
-#include "platform/webkit/WebViewComponents.h"
+#include "platform/browser/WebViewComponents.h"
 #include "tests/portal/fakes/FakeBrowser.h"
 
 namespace kolve::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/Form.h"
+#include "platform/ui/Form.h"
 
 namespace kolve::test {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/webkit/WebViewLoader.h"
+#include "platform/browser/WebViewLoader.h"
 #include "tests/portal/fakes/FakeClock.h"
 
 namespace kolve::test {

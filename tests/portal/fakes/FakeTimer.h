@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/gtk/Timer.h"
+#include "platform/ui/Timer.h"
 #include "tests/portal/fakes/FakeClock.h"
 
 namespace kolve::test {

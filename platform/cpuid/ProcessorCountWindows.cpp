@@ -1,0 +1,14 @@
+// The processor count on Windows: GetSystemInfo's dwNumberOfProcessors.
+#include <windows.h>
+
+#include "platform/cpuid/CpuId.h"
+
+namespace kolve {
+
+int32_t OnlineProcessorCount() {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return static_cast<int32_t>(info.dwNumberOfProcessors);
+}
+
+} // namespace kolve

@@ -1,0 +1,135 @@
+// Atomic replacement of a file on Linux through a temporary file, fsync and rename.
+#include "platform/ini/FileReplacement.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/ini/IniWriteError.h"
+
+namespace kolve {
+
+// The permission bits, owner and group of the existing file, which the new file takes over.
+struct FileReplacement::Kept {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+};
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0600;
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const char* step, int error) {
+    throw IniWriteError(file.string() + ": " + step + ": " + std::strerror(error));
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+std::string ReadAll(int fd, const std::filesystem::path& file) {
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fail(file, "cannot read", errno);
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& file) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fail(file, "cannot write the temporary file", errno);
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+// Keeping another owner needs privileges the process may not have; without them the new file
+// is the writer's, with the same permissions, so a failure is ignored.
+void KeepOwner(int fd, uid_t owner, gid_t group) {
+    if (owner == geteuid() && group == getegid())
+        return;
+    [[maybe_unused]] const int ignored = fchown(fd, owner, group);
+}
+
+// Makes the rename itself durable. The new contents are already in place when this runs, so
+// a failure here is ignored: at worst a crash right now would bring back the old file.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+FileReplacement::FileReplacement(const std::filesystem::path& file) : target_(FinalTarget(file)) {
+    // Opening for writing as well checks now that the file may be changed at all.
+    Descriptor fd(open(target_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    if (fd.Get() < 0 && errno == ENOENT)
+        return;
+    if (fd.Get() < 0)
+        Fail(target_, "cannot open for reading and writing", errno);
+    struct stat info {};
+    if (fstat(fd.Get(), &info) != 0)
+        Fail(target_, "cannot query", errno);
+    if (!S_ISREG(info.st_mode))
+        Fail(target_, "is not a regular file", EINVAL);
+    current_ = ReadAll(fd.Get(), target_);
+    kept_ = std::make_shared<const Kept>(Kept{info.st_mode & 07777, info.st_uid, info.st_gid});
+}
+
+void FileReplacement::Commit(std::string_view bytes) const {
+    std::string temporary =
+        (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+    Descriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.Get() < 0)
+        Fail(target_, "cannot create a temporary file beside it", errno);
+    try {
+        if (fchmod(fd.Get(), kept_ ? kept_->mode : kNewFileMode) != 0)
+            Fail(target_, "cannot set the permissions of the temporary file", errno);
+        if (kept_)
+            KeepOwner(fd.Get(), kept_->owner, kept_->group);
+        WriteAll(fd.Get(), bytes, target_);
+        if (fsync(fd.Get()) != 0)
+            Fail(target_, "cannot flush the temporary file", errno);
+        if (close(fd.Release()) != 0)
+            Fail(target_, "cannot close the temporary file", errno);
+        if (rename(temporary.c_str(), target_.c_str()) != 0)
+            Fail(target_, "cannot replace", errno);
+    } catch (const IniWriteError&) {
+        unlink(temporary.c_str()); // nothing more can be done if even this fails
+        throw;
+    }
+    SyncFolder(target_.parent_path());
+}
+
+} // namespace kolve

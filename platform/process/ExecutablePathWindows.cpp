@@ -1,0 +1,28 @@
+// The running executable's path on Windows, from GetModuleFileNameW.
+#include "platform/process/ExecutablePath.h"
+
+#include <string>
+#include <system_error>
+#include <windows.h>
+
+namespace kolve {
+
+std::filesystem::path ExecutablePath() {
+    // Paths may be longer than MAX_PATH; the buffer grows until the whole path fits.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            throw std::filesystem::filesystem_error(
+                "GetModuleFileNameW", std::error_code(static_cast<int>(GetLastError()),
+                                                      std::system_category()));
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return std::filesystem::path(buffer);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace kolve

@@ -1,0 +1,164 @@
+// Loading the WebKitGTK browser module after the first windows are drawn, and passing every
+// loader, window-parent and browser call on to it.
+#include "platform/webkitgtk/DeferredBrowser.h"
+
+#include <dlfcn.h>
+#include <glib.h>
+
+#include "platform/text/Utf.h"
+
+namespace kolve {
+namespace {
+
+// The window parent until the module is loaded; the real one is made on first use, which
+// comes only after the loader is Initialized.
+class DeferredWindowParent final : public WebViewWindowParent {
+public:
+    DeferredWindowParent(DeferredBrowser& browser, Form& form) : browser_(browser), form_(form) {}
+
+    WebViewWindowParent* Real() {
+        if (!real_ && browser_.Backend())
+            real_ = browser_.Backend()->Components().CreateWindowParent(form_);
+        return real_.get();
+    }
+    void UpdateSize() override {
+        if (auto* real = Real())
+            real->UpdateSize();
+    }
+    void SetFocus() override {
+        if (auto* real = Real())
+            real->SetFocus();
+    }
+
+private:
+    DeferredBrowser& browser_;
+    Form& form_;
+    std::unique_ptr<WebViewWindowParent> real_;
+};
+
+class DeferredWebView final : public WebViewBrowser {
+public:
+    explicit DeferredWebView(DeferredBrowser& browser) : browser_(browser) {}
+
+    bool CreateBrowser(WebViewWindowParent& parent) override {
+        auto* deferredParent = dynamic_cast<DeferredWindowParent*>(&parent);
+        WebViewWindowParent* realParent = deferredParent ? deferredParent->Real() : nullptr;
+        if (!realParent || !Real())
+            return false;
+        return real_->CreateBrowser(*realParent);
+    }
+    bool Navigate(const std::u16string& url) override { return real_ && real_->Navigate(url); }
+    std::u16string DocumentTitle() const override {
+        return real_ ? real_->DocumentTitle() : std::u16string();
+    }
+    void NotifyParentWindowPositionChanged() override {
+        if (real_)
+            real_->NotifyParentWindowPositionChanged();
+    }
+
+private:
+    // The real browser, wired to this one's events and default address.
+    WebViewBrowser* Real() {
+        if (!real_ && browser_.Backend()) {
+            real_ = browser_.Backend()->Components().CreateBrowser();
+            real_->DefaultURL = DefaultURL;
+            real_->OnAfterCreated = [this] {
+                if (OnAfterCreated)
+                    OnAfterCreated();
+            };
+            real_->OnDocumentTitleChanged = [this] {
+                if (OnDocumentTitleChanged)
+                    OnDocumentTitleChanged();
+            };
+            real_->OnInitializationError = [this](int64_t code, const std::u16string& message) {
+                if (OnInitializationError)
+                    OnInitializationError(code, message);
+            };
+        }
+        return real_.get();
+    }
+
+    DeferredBrowser& browser_;
+    std::unique_ptr<WebViewBrowser> real_;
+};
+
+} // namespace
+
+DeferredBrowser::DeferredBrowser(GtkApplication& application, std::filesystem::path module)
+    : application_(application), module_(std::move(module)) {}
+
+DeferredBrowser::~DeferredBrowser() {
+    if (idleSource_ != 0)
+        g_source_remove(idleSource_);
+    backend_.reset();
+    // The module stays loaded: WebKit keeps threads and GLib types that outlive the backend.
+}
+
+void DeferredBrowser::SetUserDataFolder(const std::filesystem::path& folder) {
+    folder_ = folder;
+}
+
+void DeferredBrowser::SetTrustedCertificate(const std::filesystem::path& pemFile,
+                                            const std::u16string& host) {
+    certificate_.emplace(pemFile, host);
+}
+
+void DeferredBrowser::SetPortalOrigin(const std::u16string& origin) {
+    portalOrigin_ = origin;
+}
+
+void DeferredBrowser::StartWebView2() {
+    // Below the priority of drawing, so the windows already shown are drawn first.
+    idleSource_ = g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer self) -> gboolean {
+            auto* browser = static_cast<DeferredBrowser*>(self);
+            browser->idleSource_ = 0;
+            browser->LoadModule();
+            return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+}
+
+void DeferredBrowser::LoadModule() {
+    handle_ = dlopen(module_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    using Create = BrowserBackend* (*)(GtkApplication&);
+    auto create =
+        handle_ ? reinterpret_cast<Create>(dlsym(handle_, "KolveCreateBrowserBackend")) : nullptr;
+    if (!create) {
+        const char* reason = dlerror();
+        loadError_ = Utf8ToUtf16("The browser module " + module_.string() +
+                                 " cannot be loaded: " + (reason ? reason : "unknown error"));
+        return;
+    }
+    backend_.reset(create(application_));
+    WebViewLoader& loader = backend_->Loader();
+    loader.SetUserDataFolder(folder_);
+    if (certificate_)
+        loader.SetTrustedCertificate(certificate_->first, certificate_->second);
+    if (!portalOrigin_.empty())
+        loader.SetPortalOrigin(portalOrigin_);
+    loader.StartWebView2();
+}
+
+bool DeferredBrowser::Initialized() const {
+    return backend_ && backend_->Loader().Initialized();
+}
+
+bool DeferredBrowser::InitializationError() const {
+    return !loadError_.empty() || (backend_ && backend_->Loader().InitializationError());
+}
+
+std::u16string DeferredBrowser::ErrorMessage() const {
+    return backend_ ? backend_->Loader().ErrorMessage() : loadError_;
+}
+
+std::unique_ptr<WebViewWindowParent> DeferredBrowser::CreateWindowParent(Form& form) {
+    return std::make_unique<DeferredWindowParent>(*this, form);
+}
+
+std::unique_ptr<WebViewBrowser> DeferredBrowser::CreateBrowser() {
+    return std::make_unique<DeferredWebView>(*this);
+}
+
+} // namespace kolve

@@ -1,0 +1,35 @@
+// Attaching the browser behaviours to a page.
+#include "platform/webkitgtk/PageBehaviours.h"
+
+#include "platform/webkitgtk/BrowserKeys.h"
+#include "platform/webkitgtk/CancelledLoads.h"
+#include "platform/webkitgtk/CertificateErrors.h"
+#include "platform/webkitgtk/CrashRecovery.h"
+#include "platform/webkitgtk/Downloads.h"
+#include "platform/webkitgtk/ExternalLinks.h"
+#include "platform/webkitgtk/PageDialogs.h"
+#include "platform/webkitgtk/Permissions.h"
+
+namespace kolve {
+
+PageBehaviours::PageBehaviours()
+    : permissions_(std::make_shared<PermissionMemory>()),
+      popups_([this](WebKitWebView* view) { Attach(view); }) {}
+
+void PageBehaviours::Attach(WebKitWebView* view) {
+    PageDialogs::Connect(view);
+    BrowserKeys::Connect(view);
+    CrashRecovery::Connect(view);
+    ExternalLinks::Connect(view);
+    Downloads::ConnectView(view);
+    Permissions::Connect(view, permissions_);
+    CertificateErrors::Connect(view);
+    CancelledLoads::Connect(view);
+    popups_.Connect(view);
+}
+
+void PageBehaviours::Detach(WebKitWebView* view) {
+    popups_.Disconnect(view);
+}
+
+} // namespace kolve

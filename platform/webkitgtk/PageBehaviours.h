@@ -1,0 +1,33 @@
+// PageBehaviours: what a browser window does for its pages beyond showing them, the everyday
+// behaviour users know from their browser: pop-up windows, page dialogs and HTTP sign-in,
+// browser keys with find and print, recovery from a stopped page process, links for other
+// programs, permission questions, certificate error pages, a second try of a load that WebKit
+// cancelled by itself, and downloading what cannot be shown. Attached to the portal window's
+// page and to every pop-up opened from it; the permission answers are shared by all of them
+// for the session.
+#pragma once
+
+#include <memory>
+#include <webkit2/webkit2.h>
+
+#include "platform/browser/PermissionMemory.h"
+#include "platform/webkitgtk/PopupWindows.h"
+
+namespace kolve {
+
+class PageBehaviours {
+public:
+    PageBehaviours();
+    PageBehaviours(const PageBehaviours&) = delete;
+    PageBehaviours& operator=(const PageBehaviours&) = delete;
+
+    void Attach(WebKitWebView* view);
+    // For a view that outlives this object: it opens no more pop-ups through it.
+    void Detach(WebKitWebView* view);
+
+private:
+    std::shared_ptr<PermissionMemory> permissions_;
+    PopupWindows popups_; // last: its pop-ups close before the rest goes
+};
+
+} // namespace kolve

@@ -1,0 +1,100 @@
+// The web view: creation in the shared context, navigation and its events.
+#include "platform/webkitgtk/WebKitBrowser.h"
+
+#include <glibmm/main.h>
+
+#include "platform/text/Html.h"
+#include "platform/text/Utf.h"
+#include "platform/webkitgtk/WebKitWindowParent.h"
+
+namespace kolve {
+
+WebKitBrowser::WebKitBrowser(GtkApplication& application, const WebKitLoader& loader)
+    : application_(application), loader_(loader) {}
+
+WebKitBrowser::~WebKitBrowser() {
+    pendingCreation_.disconnect();
+    if (view_) {
+        g_signal_handlers_disconnect_by_data(view_, this);
+        behaviours_.Detach(view_);
+    }
+}
+
+bool WebKitBrowser::CreateBrowser(WebViewWindowParent& parent) {
+    auto* host = dynamic_cast<WebKitWindowParent*>(&parent);
+    if (!host || view_ || !loader_.Initialized())
+        return false;
+    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(loader_.Context()));
+    g_signal_connect(view_, "notify::title", G_CALLBACK(TitleChanged), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(LoadChanged), this);
+    behaviours_.Attach(view_);
+    host->Host(GTK_WIDGET(view_));
+    // WebKitGTK builds the view at once and cannot fail here; its outcome is still reported
+    // from the main loop, like every creation, so callers never see it inside this call.
+    pendingCreation_ = Glib::signal_idle().connect([this] {
+        Created();
+        return false;
+    });
+    return true;
+}
+
+void WebKitBrowser::Created() {
+    exists_ = true;
+    navigatedInAfterCreated_ = false;
+    application_.Invoke([this] {
+        if (OnAfterCreated)
+            OnAfterCreated();
+    });
+    if (!navigatedInAfterCreated_ && !DefaultURL.empty())
+        Navigate(DefaultURL);
+}
+
+bool WebKitBrowser::Navigate(const std::u16string& url) {
+    if (!exists_)
+        return false;
+    navigatedInAfterCreated_ = true;
+    const std::u16string& portal = loader_.PortalOrigin();
+    if (url == u"about:blank" && !portal.empty()) {
+        // Still the blank page, but with a hint that has WebKit connect to the portal now:
+        // the portal's first page then finds the connection open and its TLS handshake done,
+        // which is most of that page's load time. The portal sees no request.
+        const std::string page =
+            "<link rel=\"preconnect\" href=\"" + EscapeHtml(Utf16ToUtf8(portal)) + "/\">";
+        webkit_web_view_load_html(view_, page.c_str(), "about:blank");
+    } else {
+        webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
+    }
+    return true;
+}
+
+std::u16string WebKitBrowser::DocumentTitle() const {
+    const gchar* title = exists_ ? webkit_web_view_get_title(view_) : nullptr;
+    return title ? Utf8ToUtf16(title) : std::u16string();
+}
+
+void WebKitBrowser::NotifyParentWindowPositionChanged() {
+    // WebKitGTK follows its window's position by itself; there is nothing to pass on.
+}
+
+void WebKitBrowser::TitleChanged(WebKitWebView*, GParamSpec*, gpointer self) {
+    auto* browser = static_cast<WebKitBrowser*>(self);
+    if (!browser->exists_)
+        return;
+    browser->application_.Invoke([browser] {
+        if (browser->OnDocumentTitleChanged)
+            browser->OnDocumentTitleChanged();
+    });
+}
+
+void WebKitBrowser::LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto* browser = static_cast<WebKitBrowser*>(self);
+    const gchar* uri = webkit_web_view_get_uri(view);
+    if (event != WEBKIT_LOAD_FINISHED || !uri || g_str_has_prefix(uri, "about:"))
+        return;
+    browser->application_.Invoke([browser, uri = Utf8ToUtf16(uri)] {
+        if (browser->OnLoadFinished)
+            browser->OnLoadFinished(uri);
+    });
+}
+
+} // namespace kolve

@@ -1,0 +1,46 @@
+// WebKitBrowser: the browser component on WebKitGTK: one WebKitWebView in the loader's shared
+// WebKitWebContext, with the everyday behaviour of a browser (PageBehaviours). Its events run
+// through the application's default exception handling.
+#pragma once
+
+#include <functional>
+#include <sigc++/connection.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/gtk/GtkApplication.h"
+#include "platform/webkitgtk/PageBehaviours.h"
+#include "platform/webkitgtk/WebKitLoader.h"
+#include "platform/browser/WebViewBrowser.h"
+
+namespace kolve {
+
+class WebKitBrowser : public WebViewBrowser {
+public:
+    WebKitBrowser(GtkApplication& application, const WebKitLoader& loader);
+    ~WebKitBrowser() override;
+    WebKitBrowser(const WebKitBrowser&) = delete;
+    WebKitBrowser& operator=(const WebKitBrowser&) = delete;
+
+    bool CreateBrowser(WebViewWindowParent& parent) override;
+    bool Navigate(const std::u16string& url) override;
+    std::u16string DocumentTitle() const override;
+    void NotifyParentWindowPositionChanged() override;
+
+    // A page (not an about: page) has finished loading; gets its address.
+    std::function<void(const std::u16string& uri)> OnLoadFinished;
+
+private:
+    void Created();
+    static void TitleChanged(WebKitWebView*, GParamSpec*, gpointer self);
+    static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+
+    GtkApplication& application_;
+    const WebKitLoader& loader_;
+    WebKitWebView* view_ = nullptr; // set while being created and afterwards
+    bool exists_ = false;           // OnAfterCreated has been raised
+    bool navigatedInAfterCreated_ = false;
+    sigc::connection pendingCreation_;
+    PageBehaviours behaviours_;
+};
+
+} // namespace kolve

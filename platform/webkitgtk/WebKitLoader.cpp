@@ -1,0 +1,87 @@
+// Starting the WebKitGTK environment.
+#include "platform/webkitgtk/WebKitLoader.h"
+
+#include <glibmm/main.h>
+
+#include "platform/text/Utf.h"
+#include "platform/browser/DataFolderCheck.h"
+
+namespace kolve {
+
+WebKitLoader::~WebKitLoader() {
+    pendingOutcome_.disconnect();
+    downloads_.reset();
+    if (context_)
+        g_object_unref(context_);
+}
+
+void WebKitLoader::SetTrustedCertificate(const std::filesystem::path& pemFile,
+                                         const std::u16string& host) {
+    certificateFile_ = pemFile;
+    certificateHost_ = host;
+}
+
+void WebKitLoader::StartWebView2() {
+    // The environment is built from the main loop, at idle priority: GTK draws the first
+    // windows before it, so the sign-in dialog is not kept waiting for WebKit's set-up (its
+    // graphics libraries alone take a few hundred milliseconds here). The outcome is reported
+    // from the main loop too, as the portal window expects: it asks for it when shown and
+    // polls until then.
+    pendingOutcome_ = Glib::signal_idle().connect([this] {
+        std::u16string error;
+        if (folder_.empty())
+            error = u"The browser data folder is not set.";
+        else if (const auto problem = CheckDataFolder(folder_))
+            error = Utf8ToUtf16(*problem);
+        else
+            error = CreateEnvironment();
+        if (error.empty())
+            initialized_ = true;
+        else
+            AddError(error);
+        return false;
+    });
+}
+
+std::u16string WebKitLoader::CreateEnvironment() {
+    const std::string base = folder_.string();
+    const std::string cache = (folder_ / "cache").string();
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    // Certificate errors stop the load; only the trusted certificate below is let through.
+    webkit_website_data_manager_set_tls_errors_policy(manager, WEBKIT_TLS_ERRORS_POLICY_FAIL);
+    context_ = webkit_web_context_new_with_website_data_manager(manager);
+    // Without persistent storage WebKit keeps cookies in memory only, and they would not
+    // survive a restart.
+    const std::string cookies = (folder_ / "cookies.sqlite").string();
+    webkit_cookie_manager_set_persistent_storage(
+        webkit_website_data_manager_get_cookie_manager(manager), cookies.c_str(),
+        WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_object_unref(manager); // the context holds its own reference
+    downloads_ = std::make_unique<Downloads>(context_);
+    if (certificateFile_.empty())
+        return {};
+    GError* gerror = nullptr;
+    GTlsCertificate* certificate =
+        g_tls_certificate_new_from_file(certificateFile_.c_str(), &gerror);
+    if (!certificate) {
+        std::u16string text = u"The trusted certificate " + Utf8ToUtf16(certificateFile_.string()) +
+                              u" cannot be read: " + Utf8ToUtf16(gerror->message);
+        g_error_free(gerror);
+        return text;
+    }
+    // Trusted for the portal host only; every other host is checked as usual.
+    webkit_web_context_allow_tls_certificate_for_host(context_, certificate,
+                                                      Utf16ToUtf8(certificateHost_).c_str());
+    g_object_unref(certificate);
+    return {};
+}
+
+void WebKitLoader::AddError(const std::u16string& line) {
+    failed_ = true;
+    if (!errorMessage_.empty())
+        errorMessage_ += u"\n";
+    errorMessage_ += line;
+}
+
+} // namespace kolve

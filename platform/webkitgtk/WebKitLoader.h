@@ -1,0 +1,56 @@
+// WebKitLoader: the process-wide browser loader on WebKitGTK. Its shared environment is one
+// WebKitWebContext whose WebKitWebsiteDataManager keeps data and cache under the user data
+// folder, with cookies stored persistently in SQLite there. Its downloads go to the user's
+// download folder (Downloads).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <sigc++/connection.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/webkitgtk/Downloads.h"
+#include "platform/browser/WebViewLoader.h"
+
+namespace kolve {
+
+class WebKitLoader : public WebViewLoader {
+public:
+    WebKitLoader() = default;
+    ~WebKitLoader() override;
+    WebKitLoader(const WebKitLoader&) = delete;
+    WebKitLoader& operator=(const WebKitLoader&) = delete;
+
+    void SetUserDataFolder(const std::filesystem::path& folder) override { folder_ = folder; }
+    void SetTrustedCertificate(const std::filesystem::path& pemFile,
+                               const std::u16string& host) override;
+    void SetPortalOrigin(const std::u16string& origin) override { portalOrigin_ = origin; }
+    void StartWebView2() override;
+
+    bool Initialized() const override { return initialized_; }
+    bool InitializationError() const override { return failed_; }
+    std::u16string ErrorMessage() const override { return errorMessage_; }
+
+    // The shared environment; null until Initialized.
+    WebKitWebContext* Context() const { return initialized_ ? context_ : nullptr; }
+    // The origin set by SetPortalOrigin; empty when none was set.
+    const std::u16string& PortalOrigin() const { return portalOrigin_; }
+
+private:
+    // Builds the environment; returns an error text, or empty on success.
+    std::u16string CreateEnvironment();
+    void AddError(const std::u16string& line);
+
+    std::filesystem::path folder_;
+    std::filesystem::path certificateFile_;
+    std::u16string certificateHost_;
+    std::u16string portalOrigin_;
+    WebKitWebContext* context_ = nullptr;
+    std::unique_ptr<Downloads> downloads_;
+    bool initialized_ = false;
+    bool failed_ = false;
+    std::u16string errorMessage_;
+    sigc::connection pendingOutcome_;
+};
+
+} // namespace kolve

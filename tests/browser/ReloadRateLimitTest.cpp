@@ -1,0 +1,42 @@
+// The limit on automatic reloads after crashes, on a made-up clock.
+#include <gtest/gtest.h>
+
+#include "platform/browser/ReloadRateLimit.h"
+
+namespace kolve::test {
+namespace {
+
+using namespace std::chrono_literals;
+const ReloadRateLimit::Clock::time_point kStart{1000s};
+
+TEST(ReloadRateLimit, AllowsAFewReloadsPerWindowThenRefuses) {
+    ReloadRateLimit limit(3, 60s);
+    EXPECT_TRUE(limit.TryTake(kStart));
+    EXPECT_TRUE(limit.TryTake(kStart + 1s));
+    EXPECT_TRUE(limit.TryTake(kStart + 2s));
+    EXPECT_FALSE(limit.TryTake(kStart + 3s));
+    EXPECT_FALSE(limit.TryTake(kStart + 59s));
+}
+
+TEST(ReloadRateLimit, AReloadCountsForExactlyOneWindow) {
+    ReloadRateLimit limit(3, 60s);
+    ASSERT_TRUE(limit.TryTake(kStart));
+    ASSERT_TRUE(limit.TryTake(kStart + 10s));
+    ASSERT_TRUE(limit.TryTake(kStart + 20s));
+    // The first reload leaves the window after 60 s: one more is allowed, then none again.
+    EXPECT_FALSE(limit.TryTake(kStart + 59s));
+    EXPECT_TRUE(limit.TryTake(kStart + 60s));
+    EXPECT_FALSE(limit.TryTake(kStart + 61s));
+    EXPECT_TRUE(limit.TryTake(kStart + 70s));
+}
+
+TEST(ReloadRateLimit, RefusedAttemptsDoNotCount) {
+    ReloadRateLimit limit(1, 60s);
+    ASSERT_TRUE(limit.TryTake(kStart));
+    for (int second = 1; second < 60; ++second)
+        ASSERT_FALSE(limit.TryTake(kStart + std::chrono::seconds(second)));
+    EXPECT_TRUE(limit.TryTake(kStart + 60s));
+}
+
+} // namespace
+} // namespace kolve::test
