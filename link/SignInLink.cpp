@@ -1,11 +1,10 @@
 // Building the sign-in link.
 #include "link/SignInLink.h"
 
-#include <openssl/evp.h>
-
 #include "link/LinkConstants.h"
 #include "link/UZelkDB.h"
 #include "link/WOEncryption.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/text/Trim.h"
 #include "platform/text/Utf.h"
 
@@ -30,19 +29,22 @@ void AppendEscapedByte(std::u16string& out, unsigned char byte) {
 
 std::u16string Md5HexLower(std::u16string_view text) {
     std::string bytes(text.size(), '?');
+    const crypto::ScopedWipe wipeBytes(bytes); // they may be a password's
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] < 0x80)
             bytes[i] = static_cast<char>(text[i]);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
-        throw ECipherError("MD5: digest failed");
+    std::array<unsigned char, crypto::kMd5Bytes> digest{};
+    try {
+        digest = crypto::Md5(crypto::AsBytes(bytes));
+    } catch (const crypto::CryptoError& error) {
+        throw ECipherError(error.what());
+    }
     static constexpr char16_t kLowerHex[] = u"0123456789abcdef";
     std::u16string hex;
-    hex.reserve(2 * length);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kLowerHex[digest[i] >> 4];
-        hex += kLowerHex[digest[i] & 0xF];
+    hex.reserve(2 * digest.size());
+    for (const unsigned char byte : digest) {
+        hex += kLowerHex[byte >> 4];
+        hex += kLowerHex[byte & 0xF];
     }
     return hex;
 }

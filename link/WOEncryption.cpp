@@ -1,82 +1,61 @@
-// AES-256-CBC with PKCS#7 fill and Base64, on OpenSSL's EVP interface.
+// AES-256-CBC with PKCS#7 fill and Base64 on the cryptography seam; the decryption chains
+// single blocks by hand.
 #include "link/WOEncryption.h"
 
 #include <algorithm>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/text/Trim.h"
 
 namespace kolve {
 namespace {
 
-constexpr size_t kAesBlock = 16;
+constexpr size_t kAesBlock = crypto::kAesBlockBytes;
 
-struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-// EVP_CIPHER_CTX_free clears the key schedule and chaining state, on every path out.
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
-
-CipherContext NewContext() {
-    CipherContext ctx(EVP_CIPHER_CTX_new());
-    if (!ctx)
-        throw ECipherError("AES: cannot create a cipher context");
-    return ctx;
+crypto::WritableBytes Writable(std::string& bytes) {
+    return {reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()};
 }
 
-// Single-block AES (ECB on one block, no fill), the primitive the decryption chains by hand.
-class AesBlock {
-public:
-    AesBlock(const std::string& key, bool decrypt) : ctx_(NewContext()) {
-        const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_ecb()
-                                   : key.size() == 24 ? EVP_aes_192_ecb()
-                                                      : EVP_aes_256_ecb();
-        if (EVP_CipherInit_ex(ctx_.get(), cipher, nullptr,
-                              reinterpret_cast<const unsigned char*>(key.data()), nullptr,
-                              decrypt ? 0 : 1) != 1 ||
-            EVP_CIPHER_CTX_set_padding(ctx_.get(), 0) != 1)
-            throw ECipherError("AES: cannot initialise the cipher");
+// Runs a step of the cipher, with a failure of the cryptography raised as ECipherError.
+template <typename Step> void RaisingCipherErrors(Step step) {
+    try {
+        step();
+    } catch (const crypto::CryptoError& error) {
+        throw ECipherError(error.what());
     }
-    void Apply(const unsigned char* in, unsigned char* out) {
-        int written = 0;
-        if (EVP_CipherUpdate(ctx_.get(), out, &written, in, kAesBlock) != 1 ||
-            written != static_cast<int>(kAesBlock))
-            throw ECipherError("AES: block operation failed");
+}
+
+// CBC decryption over the whole length, chained by hand on single blocks: each whole block is
+// decrypted and XORed with the chaining value, which then becomes the cipher block; a tail
+// shorter than a block is XORed with the encryption of the chaining value.
+void DecryptChained(const std::string& key, const std::string& vector, std::string& data) {
+    const crypto::AesBlockCipher aes(crypto::AsBytes(key));
+    unsigned char chain[kAesBlock];
+    std::copy_n(reinterpret_cast<const unsigned char*>(vector.data()), kAesBlock, chain);
+    auto* bytes = reinterpret_cast<unsigned char*>(data.data());
+    const size_t whole = data.size() / kAesBlock * kAesBlock;
+    for (size_t at = 0; at < whole; at += kAesBlock) {
+        unsigned char kept[kAesBlock];
+        std::copy_n(bytes + at, kAesBlock, kept);
+        aes.DecryptBlock(kept, crypto::WritableAesBlock(bytes + at, kAesBlock));
+        for (size_t i = 0; i < kAesBlock; ++i)
+            bytes[at + i] ^= chain[i];
+        std::copy_n(kept, kAesBlock, chain);
     }
-
-private:
-    CipherContext ctx_;
-};
-
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
+    if (whole < data.size()) {
+        unsigned char stream[kAesBlock];
+        aes.EncryptBlock(chain, stream);
+        for (size_t i = whole; i < data.size(); ++i)
+            bytes[i] ^= stream[i - whole];
+        crypto::SecureWipe(stream, sizeof stream);
+    }
 }
 
 } // namespace
 
 std::unique_ptr<TWoEncryption> TWoEncryption::create() {
     return std::make_unique<TWoEncryption>();
-}
-
-std::string Base64Encode(const std::string& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(written));
-    return out;
 }
 
 std::string Base64Decode(const std::string& text) {
@@ -103,30 +82,28 @@ std::string Base64Decode(const std::string& text) {
 }
 
 std::u16string TWoEncryption::AESEncrypt() const {
-    const std::string key = ActiveCodePage().ToAnsi(AESKey);
-    const std::string vector = ActiveCodePage().ToAnsi(AESIVKey);
-    if (key.size() < 32)
+    std::string key = ActiveCodePage().ToAnsi(AESKey);
+    const crypto::ScopedWipe wipeKey(key);
+    std::string vector = ActiveCodePage().ToAnsi(AESIVKey);
+    const crypto::ScopedWipe wipeVector(vector);
+    if (key.size() < crypto::kAes256KeyBytes)
         throw ECipherError("AES: the key must give at least 32 bytes");
     if (vector.size() < kAesBlock)
         throw ECipherError("AES: the vector must give at least 16 bytes");
 
-    CipherContext ctx = NewContext();
-    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
-                           reinterpret_cast<const unsigned char*>(key.data()),
-                           reinterpret_cast<const unsigned char*>(vector.data())) != 1)
-        throw ECipherError("AES: cannot initialise the cipher");
-    // OpenSSL's block fill is PKCS#7: 1 to 16 bytes, each holding the fill length.
-    std::string data(AESData.size() + kAesBlock, '\0');
-    int written = 0;
-    int tail = 0;
-    auto* out = reinterpret_cast<unsigned char*>(data.data());
-    if (EVP_EncryptUpdate(ctx.get(), out, &written,
-                          reinterpret_cast<const unsigned char*>(AESData.data()),
-                          static_cast<int>(AESData.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), out + written, &tail) != 1)
-        throw ECipherError("AES: encryption failed");
-    data.resize(static_cast<size_t>(written + tail));
-    const std::string base64 = Base64Encode(data);
+    // PKCS#7 fill: 1 to 16 bytes, each holding the fill length.
+    const size_t fill = kAesBlock - AESData.size() % kAesBlock;
+    std::string plain;
+    const crypto::ScopedWipe wipePlain(plain);
+    plain.reserve(AESData.size() + fill); // one buffer, so no unwiped copy is left behind
+    plain.append(AESData).append(fill, static_cast<char>(fill));
+    std::string cipher(plain.size(), '\0');
+    RaisingCipherErrors([&] {
+        crypto::Aes256CbcEncrypt(crypto::AsBytes(key).first(crypto::kAes256KeyBytes),
+                                 crypto::AsBytes(vector).first(kAesBlock), crypto::AsBytes(plain),
+                                 Writable(cipher));
+    });
+    const std::string base64 = Base64Encode(cipher);
     return std::u16string(base64.begin(), base64.end());
 }
 
@@ -141,37 +118,17 @@ std::string TWoEncryption::ZeroPadToMultiple(std::string bytes, int32_t m) {
 
 std::u16string TWoEncryption::AESDecrypt() const {
     std::string key = ZeroPadToMultiple(ActiveCodePage().ToAnsi(AESKey), BlockSize);
-    const std::string vector = ZeroPadToMultiple(ActiveCodePage().ToAnsi(AESIVKey), IVLength);
-    struct KeyWipe {
-        std::string& key;
-        ~KeyWipe() { OPENSSL_cleanse(key.data(), key.size()); }
-    } wipe{key};
+    const crypto::ScopedWipe wipeKey(key);
+    std::string vector = ZeroPadToMultiple(ActiveCodePage().ToAnsi(AESIVKey), IVLength);
+    const crypto::ScopedWipe wipeVector(vector);
     if (key.size() != 16 && key.size() != 24 && key.size() != 32)
         throw ECipherError("AES: the key must come to 16, 24 or 32 bytes");
     if (vector.size() < kAesBlock)
         throw ECipherError("AES: the vector must come to at least 16 bytes");
 
     std::string data = Base64Decode(AESData);
-    AesBlock decrypt(key, true);
-    unsigned char chain[kAesBlock];
-    std::copy_n(reinterpret_cast<const unsigned char*>(vector.data()), kAesBlock, chain);
-    auto* bytes = reinterpret_cast<unsigned char*>(data.data());
-    const size_t whole = data.size() / kAesBlock * kAesBlock;
-    for (size_t at = 0; at < whole; at += kAesBlock) {
-        unsigned char kept[kAesBlock];
-        std::copy_n(bytes + at, kAesBlock, kept);
-        decrypt.Apply(kept, bytes + at);
-        for (size_t i = 0; i < kAesBlock; ++i)
-            bytes[at + i] ^= chain[i];
-        std::copy_n(kept, kAesBlock, chain);
-    }
-    if (whole < data.size()) {
-        // A tail shorter than a block is XORed with the encryption of the chaining value.
-        unsigned char stream[kAesBlock];
-        AesBlock(key, false).Apply(chain, stream);
-        for (size_t i = whole; i < data.size(); ++i)
-            bytes[i] ^= stream[i - whole];
-    }
+    const crypto::ScopedWipe wipeData(data);
+    RaisingCipherErrors([&] { DecryptChained(key, vector, data); });
     return Trim(ActiveCodePage().FromAnsi(data));
 }
 

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/text/Base64.h"
+
 namespace kolve {
 
 // Raised for inputs beyond the cipher's limits (short key or vector, non-Base64 data) and
@@ -42,11 +44,9 @@ private:
     static std::string ZeroPadToMultiple(std::string bytes, int32_t m);
 };
 
-// Base64 in the standard alphabet with "=" fill and no line breaks.
-std::string Base64Encode(const std::string& bytes);
-
-// Base64 decoding by groups of four characters; characters behind the last whole group are
-// ignored. Throws ECipherError for a character outside the alphabet or a misplaced "=".
+// The payload cipher's own Base64 decoding (its cipher text is written with Base64Encode):
+// by groups of four characters; characters behind the last whole group are ignored. Throws
+// ECipherError for a character outside the alphabet or a misplaced "=".
 std::string Base64Decode(const std::string& text);
 
 } // namespace kolve

@@ -3,9 +3,9 @@
 #include "rijndael/Rijndael.h"
 
 #include <new>
-#include <openssl/crypto.h>
 #include <string>
 
+#include "platform/crypto/Crypto.h"
 #include "rijndael/PasswordCipher.h"
 
 namespace {
@@ -13,21 +13,21 @@ namespace {
 using kolve::rijndael::CipherFailure;
 using kolve::rijndael::PasswordCipher;
 
-std::u16string_view View(const uint16_t* text) {
+std::u16string_view View(const RijndaelUnit* text) {
     return {reinterpret_cast<const char16_t*>(text), RijndaelStringLength(text)};
 }
 
 template <typename Operation>
-RijndaelStatus Run(const uint16_t* data, const uint16_t* key, RijndaelString* result,
+RijndaelStatus Run(const RijndaelUnit* data, const RijndaelUnit* key, RijndaelString* result,
                    Operation operation) {
     if (result == nullptr)
         return RIJNDAEL_INVALID_ARGUMENT;
     try {
         const PasswordCipher cipher(View(key));
         std::u16string out = operation(cipher, View(data));
-        RijndaelString text = RijndaelStringAlloc(reinterpret_cast<const uint16_t*>(out.data()),
+        RijndaelString text = RijndaelStringAlloc(reinterpret_cast<const RijndaelUnit*>(out.data()),
                                                   static_cast<uint32_t>(out.size()));
-        OPENSSL_cleanse(out.data(), out.size() * sizeof(char16_t));
+        kolve::crypto::SecureWipe(out.data(), out.size() * sizeof(char16_t));
         if (text == nullptr)
             return RIJNDAEL_OUT_OF_MEMORY;
         *result = text;
@@ -41,14 +41,14 @@ RijndaelStatus Run(const uint16_t* data, const uint16_t* key, RijndaelString* re
 
 } // namespace
 
-extern "C" RijndaelStatus Encrypt(const uint16_t* data, const uint16_t* key,
+extern "C" RijndaelStatus Encrypt(const RijndaelUnit* data, const RijndaelUnit* key,
                                   RijndaelString* result) {
     return Run(data, key, result, [](const PasswordCipher& cipher, std::u16string_view text) {
         return cipher.Seal(text);
     });
 }
 
-extern "C" RijndaelStatus Decrypt(const uint16_t* data, const uint16_t* key,
+extern "C" RijndaelStatus Decrypt(const RijndaelUnit* data, const RijndaelUnit* key,
                                   RijndaelString* result) {
     return Run(data, key, result, [](const PasswordCipher& cipher, std::u16string_view text) {
         return cipher.Open(text);

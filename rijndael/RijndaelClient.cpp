@@ -9,14 +9,14 @@ namespace kolve {
 namespace {
 
 struct StringFree {
-    void operator()(uint16_t* text) const { RijndaelStringFree(text); }
+    void operator()(RijndaelUnit* text) const { RijndaelStringFree(text); }
 };
-using OwnedString = std::unique_ptr<uint16_t, StringFree>;
+using OwnedString = std::unique_ptr<RijndaelUnit, StringFree>;
 
 OwnedString Allocate(std::u16string_view text) {
     if (text.size() > UINT32_MAX)
         throw RijndaelError("Rijndael: the text is too long");
-    OwnedString owned(RijndaelStringAlloc(reinterpret_cast<const uint16_t*>(text.data()),
+    OwnedString owned(RijndaelStringAlloc(reinterpret_cast<const RijndaelUnit*>(text.data()),
                                           static_cast<uint32_t>(text.size())));
     if (!owned)
         throw RijndaelError("Rijndael: out of memory");

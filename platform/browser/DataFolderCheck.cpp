@@ -3,8 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <fstream>
 
 namespace kolve {
 
@@ -16,14 +15,14 @@ std::optional<std::string> CheckDataFolder(const std::filesystem::path& folder) 
                " cannot be created: " + (ec ? ec.message() : "a file of that name is in the way");
 
     const std::filesystem::path probe = folder / ".write-check";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || ::write(fd, "ok", 2) != 2) {
+    // Writing to a stream that did not open does nothing, so errno still tells why it did not.
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    out.write("ok", 2);
+    out.close(); // writes the bytes out, so a full disk shows here
+    if (!out) {
         const std::string cause = std::strerror(errno);
-        if (fd >= 0)
-            ::close(fd);
         return "The browser data folder " + folder.string() + " cannot be written: " + cause;
     }
-    ::close(fd);
     // A leftover probe file harms nothing; the check has answered already.
     std::filesystem::remove(probe, ec);
     return std::nullopt;

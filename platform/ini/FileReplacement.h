@@ -22,10 +22,10 @@ public:
     // The bytes read, or nothing when the file does not exist yet.
     const std::optional<std::string>& Current() const { return current_; }
 
-    // Puts `bytes` in place of the file. An existing file keeps its permissions (on Linux
-    // also, where the process may set them, its owner and group; on Windows its access list
-    // and attributes). Throws IniWriteError; the file is then unchanged and no temporary file
-    // is left.
+    // Puts `bytes` in place of the file. An existing file keeps its permissions: on Linux its
+    // permission bits and, where the process may set them, its owner and group; on Windows its
+    // access list and attributes. Throws IniWriteError; the file is then unchanged and no
+    // temporary file is left.
     void Commit(std::string_view bytes) const;
 
 private:
@@ -33,11 +33,13 @@ private:
     // the temporary file takes its place; defined by the implementation files that need it.
     struct Kept;
 
+    // The file a path stands for: a symbolic link's final target. Throws IniWriteError when a
+    // link cannot be followed.
     static std::filesystem::path FinalTarget(const std::filesystem::path& file);
 
     std::filesystem::path target_;
     std::optional<std::string> current_;
-    std::shared_ptr<const Kept> kept_; // null for a file that does not exist yet
+    std::shared_ptr<const Kept> kept_; // null for a new file, and where nothing needs keeping
 };
 
 } // namespace kolve

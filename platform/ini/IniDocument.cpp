@@ -2,9 +2,7 @@
 // semantics.
 #include "platform/ini/IniDocument.h"
 
-#include <cwctype>
-#include <locale.h>
-
+#include "platform/ini/CaseFold.h"
 #include "platform/ini/IniWriteError.h"
 
 namespace kolve {
@@ -31,17 +29,6 @@ std::u16string_view StripOuterQuotes(std::u16string_view s) {
     if (s.size() >= 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front())
         return s.substr(1, s.size() - 2);
     return s;
-}
-
-char16_t FoldCase(char16_t c) {
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    // Windows folds names with its own case table; the Unicode tables of the built-in
-    // C.UTF-8 locale cover the same letters, whatever locale the process runs in.
-    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    if ((c >= 0xD800 && c <= 0xDFFF) || !unicode)
-        return c;
-    return static_cast<char16_t>(towlower_l(static_cast<wint_t>(c), unicode));
 }
 
 // What one line of an INI file is, by the private-profile rules. The views point into the

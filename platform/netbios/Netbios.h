@@ -1,12 +1,9 @@
-// The stand-in for the Windows NetBIOS interface (netapi32 Netbios) over Linux network
-// interfaces: the records and command codes keep the layouts that Windows publishes, and the
-// LANA list is the machine's non-loopback interfaces that have a 6-byte hardware address.
+// The NetBIOS interface (netapi32 Netbios) as the system uses it: the command records and
+// codes, laid out as Windows publishes them. On Windows the call goes to the system's own
+// Netbios; on Linux a stand-in carries it out over the network interfaces (NetbiosStandIn.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace kolve {
 
@@ -78,21 +75,8 @@ struct ADAPTER_STATUS {
 #pragma pack(pop)
 static_assert(sizeof(ADAPTER_STATUS) == 60);
 
-// One network interface that can stand behind a LANA.
-struct HardwareInterface {
-    int index = 0;    // the kernel's interface index
-    std::string name; // e.g. "eth0"
-    std::array<uint8_t, 6> address{};
-};
-
-// The machine's non-loopback interfaces with a 6-byte hardware address, by interface index.
-std::vector<HardwareInterface> ListHardwareInterfaces();
-
-// Carries out one NetBIOS command against a given interface list (LANA n is the n-th entry).
-// Synchronous; returns the command's return code, which is also stored in ncb_retcode.
-uint8_t NetbiosOn(const std::vector<HardwareInterface>& interfaces, NCB& ncb);
-
-// Carries out one NetBIOS command against this machine's interfaces.
+// Carries out one NetBIOS command against this machine's network adapters. Synchronous;
+// returns the command's return code, which is also stored in ncb_retcode.
 uint8_t Netbios(NCB& ncb);
 
 } // namespace kolve

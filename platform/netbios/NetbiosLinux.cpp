@@ -1,37 +1,58 @@
-// Listing the machine's hardware interfaces with getifaddrs (AF_PACKET entries).
-#include <algorithm>
-#include <cstring>
+// The NetBIOS stand-in on this machine: its interfaces as getifaddrs lists them (AF_PACKET
+// entries for the link, AF_INET entries for IPv4 addresses), joined by interface name.
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
+#include <map>
 #include <net/if.h>
+#include <netinet/in.h>
 
-#include "platform/netbios/Netbios.h"
+#include "platform/netbios/NetbiosStandIn.h"
 
 namespace kolve {
+namespace {
 
-std::vector<HardwareInterface> ListHardwareInterfaces() {
-    std::vector<HardwareInterface> result;
+// An address labelled as an alias ("eth0:1") belongs to the interface before the colon,
+// which interface names cannot hold.
+std::string InterfaceName(const char* label) {
+    const std::string name = label;
+    return name.substr(0, name.find(':'));
+}
+
+std::vector<InterfaceRecord> ListInterfaceRecords() {
+    std::map<std::string, InterfaceRecord> byName;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
-        return result; // no list: the caller sees no LANA, as after a failed enumeration
+        return {}; // no list: the caller sees no LANA, as after a failed enumeration
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_PACKET ||
-            (entry->ifa_flags & IFF_LOOPBACK) != 0)
+        if (entry->ifa_addr == nullptr)
             continue;
-        const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
-        if (link->sll_halen != 6)
-            continue;
-        HardwareInterface hw;
-        hw.index = link->sll_ifindex;
-        hw.name = entry->ifa_name;
-        std::memcpy(hw.address.data(), link->sll_addr, 6);
-        result.push_back(hw);
+        InterfaceRecord& record = byName[InterfaceName(entry->ifa_name)];
+        if (entry->ifa_addr->sa_family == AF_INET) {
+            record.hasIpv4 = true;
+        } else if (entry->ifa_addr->sa_family == AF_PACKET) {
+            const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
+            record.name = entry->ifa_name;
+            record.index = link->sll_ifindex;
+            record.up = (entry->ifa_flags & IFF_UP) != 0;
+            record.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+            record.hardwareAddress.assign(link->sll_addr, link->sll_addr + link->sll_halen);
+        }
     }
     freeifaddrs(list);
-    std::sort(
-        result.begin(), result.end(),
-        [](const HardwareInterface& a, const HardwareInterface& b) { return a.index < b.index; });
-    return result;
+    std::vector<InterfaceRecord> records;
+    for (auto& [name, record] : byName)
+        records.push_back(std::move(record));
+    return records;
+}
+
+} // namespace
+
+std::vector<HardwareInterface> ListHardwareInterfaces() {
+    return SelectNetbiosInterfaces(ListInterfaceRecords());
+}
+
+uint8_t Netbios(NCB& ncb) {
+    return NetbiosOn(ListHardwareInterfaces(), ncb);
 }
 
 } // namespace kolve

@@ -1,8 +1,11 @@
 // Writing values the way WritePrivateProfileStringW does: tables of file bytes before a write
 // and the exact bytes after it, the all-or-nothing write of several keys, names and values
-// that cannot be written, and the permissions of the file.
+// that cannot be written, and (on Linux) the permissions of the file and symbolic links. The
+// Windows access list is tested in FileReplacementWindowsTest.cpp.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "platform/ini/PrivateProfile.h"
 #include "tests/ini/IniBytes.h"
@@ -165,6 +168,8 @@ TEST_P(IniInvalidWriteTest, RefusedAndNothingWritten) {
 INSTANTIATE_TEST_SUITE_P(Cases, IniInvalidWriteTest, ::testing::ValuesIn(kInvalidCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Unix permission bits and symbolic links: the Linux file replacement's concerns.
+#ifndef _WIN32
 mode_t ModeOf(const std::filesystem::path& file) {
     struct stat info {};
     EXPECT_EQ(stat(file.c_str(), &info), 0);
@@ -209,6 +214,7 @@ TEST_F(IniWriteValuesTest, SymbolicLinksStayAndTheirFinalTargetChanges) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "middle.ini"));
     EXPECT_EQ(test::ReadFile(dir_ / "real.ini"), "[vqr]\r\nA=1\r\n");
 }
+#endif
 
 } // namespace
 } // namespace kolve

@@ -1,4 +1,5 @@
 // The payload cipher: fill, Base64 form, known answers, decryption rules, the data module.
+// The checks against the OpenSSL references run on Linux; the known answers everywhere.
 #include <gtest/gtest.h>
 
 #include "link/LinkConstants.h"
@@ -38,6 +39,24 @@ protected:
     }
 };
 
+TEST_F(PayloadCipherTest, MatchesKnownAnswersForEachFillLength) {
+    // openssl enc -aes-256-cbc -K <hex of kKey> -iv <hex of kIv> -base64 -A over n bytes "p".
+    struct Case {
+        size_t plainBytes;
+        const char* base64;
+    };
+    for (const Case& c : {
+             Case{0, "sVPlKZ1xWGeIetGd6RbvHA=="},
+             Case{15, "qShLK6dNZqg9zCES4TLtkw=="},
+             Case{16, "irshDcO+VQQpISFfRNyOkeeefMXnmA8fPxfDzpOg3ss="},
+             Case{47, "irshDcO+VQQpISFfRNyOkU1FMSBI4Lj3Y9t8afMEGnurdyWbhf8NyJUEmXoNpE5Z"},
+             Case{48, "irshDcO+VQQpISFfRNyOkU1FMSBI4Lj3Y9t8afMEGnurN1WcWKvlVw12RhoGA/"
+                      "I4A0NKNAT2OsoBFYMBarFeWQ=="},
+         })
+        EXPECT_EQ(Encrypt(std::string(c.plainBytes, 'p')), c.base64) << c.plainBytes;
+}
+
+#ifndef _WIN32
 TEST_F(PayloadCipherTest, FillAndBase64LengthFollowTheBlockCount) {
     struct Case {
         size_t plainBytes, cipherBytes, base64Chars;
@@ -58,6 +77,7 @@ TEST_F(PayloadCipherTest, FillAndBase64LengthFollowTheBlockCount) {
         EXPECT_EQ(raw, plain + std::string(n, static_cast<char>(n))) << c.plainBytes;
     }
 }
+#endif
 
 TEST_F(PayloadCipherTest, MatchesTheOpensslCommandLine) {
     // openssl enc -aes-256-cbc -K <hex of kKey> -iv <hex of kIv> -base64 -A <<< LoginWithClient_A
@@ -74,7 +94,7 @@ TEST_F(PayloadCipherTest, MatchesTheNistCbcVector) {
         cp.FromAnsi(HexToBytes("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4"));
     c.AESIVKey = cp.FromAnsi(HexToBytes("000102030405060708090a0b0c0d0e0f"));
     c.AESData = HexToBytes("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
-    const std::string cipher = OracleBase64Decode(Narrow(c.AESEncrypt()));
+    const std::string cipher = Base64Decode(Narrow(c.AESEncrypt()));
     EXPECT_EQ(cipher.substr(0, 32),
               HexToBytes("f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"));
     EXPECT_EQ(cipher.size(), 48u); // a whole block of fill follows
@@ -117,6 +137,37 @@ TEST_F(PayloadCipherTest, DecryptReversesEncryptAndTrimsBothEnds) {
     }
 }
 
+TEST_F(PayloadCipherTest, DecryptMatchesKnownAnswers) {
+    // Cipher texts from openssl enc (-aes-256-cbc, -aes-128-cbc, -aes-192-cbc) with the PKCS#7
+    // fill; the tail case is the whole-block text of sixteen "w" followed by "TAIL!" XORed with
+    // the AES encryption of the last cipher block.
+    struct Case {
+        const char* name;
+        std::string key;
+        int32_t blockSize;
+        const char* base64;
+        std::string plain;
+    };
+    const Case cases[] = {
+        {"empty key: 32 zero bytes", "", 32, "gC61YwAJTUubF06SkFbQiQ==", "secret text"},
+        {"16 bytes stay 16: AES-128", "0123456789abcdef", 16, "3JI5seHnUu+OkHzvcuXF3A==", "aes128"},
+        {"16 bytes extended to 24: AES-192", "0123456789abcdef", 24,
+         "nvMShw9lh94RiuQNdha4Yw==", "aes192"},
+        {"tail after whole blocks", kKey, 32,
+         "6QPKnSmX/WypJFuf3JAENd9jhCn0u7elqQ8qeevxAM9ojVnAjg==",
+         std::string(16, 'w') + std::string(16, '\x10') + "TAIL!"},
+    };
+    for (const Case& c : cases) {
+        TWoEncryption cipher;
+        cipher.AESKey = Ascii(c.key);
+        cipher.AESIVKey = Ascii(kIv);
+        cipher.BlockSize = c.blockSize;
+        cipher.AESData = c.base64;
+        EXPECT_EQ(Utf16ToUtf8(cipher.AESDecrypt()), c.plain) << c.name;
+    }
+}
+
+#ifndef _WIN32
 TEST_F(PayloadCipherTest, DecryptWithEmptyKeyUsesThirtyTwoZeroBytes) {
     const std::string zeros(32, '\0');
     const std::string cipher =
@@ -163,6 +214,8 @@ TEST_F(PayloadCipherTest, DecryptXorsATailWithTheEncryptedChainingValue) {
               std::string(16, 'w') + std::string(16, '\x10') + "TAIL!");
 }
 
+#endif
+
 TEST_F(PayloadCipherTest, DecryptRejectsNonBase64AndLongKeys) {
     TWoEncryption c;
     c.AESKey = Ascii(kKey);
@@ -207,9 +260,13 @@ TEST_F(PayloadCipherTest, EncryptPayloadUsesTheInstalledKeyAndTheAnsiBytes) {
     const std::string base64 = Narrow(EncryptPayload(u"Müşteri ā 漢"));
     EXPECT_EQ(Narrow(PayloadCipher->AESKey), kKey);
     // Code page 1254: ü FC, ş FE; ā has the best fit "a"; 漢 has none and becomes "?".
+    EXPECT_EQ(base64, Encrypt("M\xFC\xFEteri a ?"));
+    EXPECT_EQ(base64, "+VFGl/Pl4HHqe1ifu7VhBw==");
+#ifndef _WIN32
     const std::string plain =
         OracleCipher(EVP_aes_256_cbc(), false, kKey, kIv, OracleBase64Decode(base64), true);
     EXPECT_EQ(plain, "M\xFC\xFEteri a ?");
+#endif
     EXPECT_EQ(Narrow(EncryptPayload(u"Müşteri ā 漢")), base64); // no random element
 }
 

@@ -1,12 +1,18 @@
 // Independent cryptographic references for the link tests, built straight on OpenSSL's
-// one-shot interfaces rather than on the code under test.
+// one-shot interfaces rather than on the code under test, and the hex reader of known answers.
+// The Windows build has no OpenSSL: there the tests check known answers only.
 #pragma once
 
-#include <openssl/evp.h>
 #include <stdexcept>
 #include <string>
 
+#ifndef _WIN32
+#include <openssl/evp.h>
+#endif
+
 namespace kolve::test {
+
+#ifndef _WIN32
 
 inline std::string OracleCipher(const EVP_CIPHER* cipher, bool encrypt, const std::string& key,
                                 const std::string& iv, const std::string& data, bool pad) {
@@ -53,6 +59,8 @@ inline std::string OracleMd5Hex(const std::string& bytes) {
         s += hex[d[i] >> 4], s += hex[d[i] & 15];
     return s;
 }
+
+#endif
 
 inline std::string HexToBytes(const std::string& hex) {
     std::string out;

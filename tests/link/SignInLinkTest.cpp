@@ -1,4 +1,5 @@
-// The sign-in link: trimming, payload and signature texts, encoding and layout.
+// The sign-in link: trimming, payload and signature texts, encoding and layout. The payload
+// and signature are checked against the OpenSSL references on Linux, a known link everywhere.
 #include <gtest/gtest.h>
 
 #include "link/LinkConstants.h"
@@ -18,6 +19,7 @@ const std::string kKey = "abcdefghijklmnopqrstuvwxyz012345";
 const std::string kIv = "ABCDEFGHIJKLMNOP";
 const std::string kHost = "portal.test:8443";
 
+#ifndef _WIN32
 // The hash bytes written out by hand: ASCII stays, every other UTF-16 unit is "?".
 std::string HashBytes(const std::u16string& s) {
     std::string out;
@@ -33,6 +35,7 @@ std::string UnescapeBase64(std::string q) {
             q.replace(at, 3, to);
     return q;
 }
+#endif
 
 class SignInLinkTest : public ::testing::Test {
 protected:
@@ -42,10 +45,12 @@ protected:
             {Utf8ToUtf16(kHost), Utf8ToUtf16(kKey), Utf8ToUtf16(kIv), u"Ab#12", u"z9"});
     }
 
+#ifndef _WIN32
     struct Parsed {
         std::string q, xhash, payloadAnsi;
     };
 
+    // Splits a link and decrypts its payload with the OpenSSL reference.
     Parsed Parse(const std::string& link) {
         const std::string prefix = "https://" + kHost + "/Login/ClientNew?q=";
         EXPECT_EQ(link.substr(0, prefix.size()), prefix);
@@ -57,11 +62,25 @@ protected:
                                      OracleBase64Decode(UnescapeBase64(p.q)), true);
         return p;
     }
+#endif
 
     TZelkDB dataModule;
     FakeMachinePlatform machine = FakeMachinePlatform::WorkedExample();
 };
 
+TEST_F(SignInLinkTest, MatchesAKnownLink) {
+    // Made by the Linux build and read back with independent tools: the payload
+    // "LoginWithClient_Müşteri_ali_" + MD5("s3cret") + "_" + the worked example's fingerprint
+    // and adapter + "__" in code page 1254, and its signature. Every build gives this link.
+    EXPECT_EQ(
+        Utf16ToUtf8(BuildSignInLink(u"  Müşteri ", u"ali", u" s3cret\t", machine)),
+        "https://portal.test:8443/Login/ClientNew?q="
+        "AcT%2BYBrSZEi3dZeEXiTkezVy3VgvDkWqUf4XKl8G5zXVlU3n1Ihm%2BopUZ3n%2FWSeK%2BUpedsk8d%2FMV0"
+        "X3I8jZ5xF%2F4PJCUD5O8eQ0hrIlND29ygTYSg1MWNf9DOFfN4wZXaIPa56lOIzs3IP8X%2FeERRw%3D%3D"
+        "&xhash=e9d281374bfa75001ccae5bef6e1ebc9");
+}
+
+#ifndef _WIN32
 struct LinkCase {
     const char* name;
     std::u16string customer, user, password;
@@ -125,6 +144,8 @@ TEST_F(SignInLinkTest, EscapesOnlyTheBase64MarksAndIsDeterministic) {
     }
     EXPECT_TRUE(sawPlus && sawSlash && sawEquals);
 }
+
+#endif
 
 TEST_F(SignInLinkTest, CpuIdErrorStopsBeforeTheAdapterIsAsked) {
     machine.cpuIdAvailable = false;

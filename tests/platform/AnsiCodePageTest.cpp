@@ -1,4 +1,5 @@
-// The stand-in ANSI code page: one byte per character, best fit, "?" otherwise.
+// The ANSI code page: one byte per character, best fit, "?" otherwise. The same table holds
+// for the Linux stand-in (iconv) and for Windows' own conversion.
 #include <gtest/gtest.h>
 
 #include "platform/codepage/AnsiCodePage.h"
@@ -25,8 +26,14 @@ TEST(AnsiCodePage, MissingCharactersGetABestFitOrAQuestionMark) {
         EXPECT_EQ(cp.ToAnsi(c.in), c.out);
 }
 
-TEST(AnsiCodePage, UndefinedBytesDecodeToReplacementCharacter) {
+TEST(AnsiCodePage, UndefinedBytesDecodeAsTheSystemDecodesThem) {
+#ifdef _WIN32
+    // Windows' own table maps the bytes that 1254 leaves unassigned to the control characters
+    // of the same number.
+    EXPECT_EQ(AnsiCodePage(1254).FromAnsi("\x81"), u"\u0081");
+#else
     EXPECT_EQ(AnsiCodePage(1254).FromAnsi("\x81"), u"\uFFFD");
+#endif
 }
 
 TEST(AnsiCodePage, RejectsUnknownAndMultiByteCodePages) {
@@ -40,6 +47,17 @@ TEST(AnsiCodePage, ActiveCodePageDefaultsTo1254AndCanBeSet) {
     SetActiveCodePage(1250);
     EXPECT_EQ(ActiveCodePage().Number(), 1250);
     EXPECT_EQ(ActiveCodePage().ToAnsi(u"ş"), "\xBA");
+    SetActiveCodePage(1254);
+}
+
+TEST(AnsiCodePage, TheSettingStandsInForTheSystemCodePageOnLinuxOnly) {
+    SetActiveCodePage(1252);
+    UseCodePageSetting(1250);
+#ifdef _WIN32
+    EXPECT_EQ(ActiveCodePage().Number(), 1252);
+#else
+    EXPECT_EQ(ActiveCodePage().Number(), 1250);
+#endif
     SetActiveCodePage(1254);
 }
 

@@ -1,7 +1,8 @@
 // The Linux NetBIOS stand-in: LANA list, reset and adapter status over interfaces.
 #include <gtest/gtest.h>
+#include <net/if.h>
 
-#include "platform/netbios/Netbios.h"
+#include "platform/netbios/NetbiosStandIn.h"
 
 namespace kolve {
 namespace {
@@ -57,6 +58,9 @@ TEST(Netbios, MachineInterfacesAreSortedAndNeverLoopback) {
     const auto interfaces = ListHardwareInterfaces();
     for (size_t i = 0; i < interfaces.size(); ++i) {
         EXPECT_NE(interfaces[i].name, "lo");
+        // The link entry and the address entries were joined under the right name.
+        EXPECT_EQ(if_nametoindex(interfaces[i].name.c_str()),
+                  static_cast<unsigned>(interfaces[i].index));
         if (i > 0) {
             EXPECT_LT(interfaces[i - 1].index, interfaces[i].index);
         }

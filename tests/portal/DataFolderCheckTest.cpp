@@ -1,8 +1,12 @@
 // The check of the browser profile folder: made when missing, refused when it cannot be
 // created or written.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "platform/browser/DataFolderCheck.h"
 #include "tests/support/TempDir.h"
@@ -30,6 +34,20 @@ TEST(DataFolderCheck, RefusesAFolderThatCannotBeCreated) {
     }
 }
 
+TEST(DataFolderCheck, RefusesAFolderWhoseProbeCannotBeWritten) {
+    TempDir dir;
+    const auto folder = dir / "CustomCache";
+    std::filesystem::create_directories(folder / ".write-check");
+    const auto error = CheckDataFolder(folder);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find(folder.string() + " cannot be written: "), std::string::npos) << *error;
+    // The cause is the failed open's, not a later call's success.
+    EXPECT_EQ(error->find(std::strerror(0)), std::string::npos) << *error;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / ".write-check"));
+}
+
+// Unix permission bits make the folder unwritable here.
+#ifndef _WIN32
 TEST(DataFolderCheck, RefusesAFolderThatCannotBeWritten) {
     if (geteuid() == 0)
         GTEST_SKIP() << "permission bits do not stop root";
@@ -42,6 +60,7 @@ TEST(DataFolderCheck, RefusesAFolderThatCannotBeWritten) {
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("cannot be written"), std::string::npos) << *error;
 }
+#endif
 
 } // namespace
 } // namespace kolve::test

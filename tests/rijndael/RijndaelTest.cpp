@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include "platform/ini/PrivateProfile.h"
 #include "rijndael/Rijndael.h"
@@ -49,6 +51,23 @@ TEST(RijndaelTest, TextIsOneLineOfVersionTagAndBase64) {
         EXPECT_EQ(body.size() % 4, 0u);
         // 12 bytes of nonce, the data's UTF-16LE bytes and a 16-byte tag, in Base64.
         EXPECT_EQ(body.size(), 4 * ((12 + 2 * plain.size() + 16 + 2) / 3));
+    }
+}
+
+TEST(RijndaelTest, OpensTextsMadeByTheOpensslBuild) {
+    // Made once by the Linux build on OpenSSL (rijndael-helper encrypt "K3y-of-12ch!"). Every
+    // build reads them, so a vqr.ini moves between the Linux and the Windows builds.
+    struct Case {
+        std::u16string text, plain;
+    };
+    const Case cases[] = {
+        {u"v1:f9dV6f/Xp63KmbOIzMF3hEXlvVbTWXoEBfTX0I/Yg3r1Jx+Iwznp7trap+xWy32zbC1tzQ==",
+         u"Şifre 123 😀"},
+        {u"v1:UWXpozY+EroJI7N8QmwmrdjL0ITJjFVJZOr5ug==", u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Decrypt(c.text, kKey), c.plain);
+        EXPECT_THROW(Decrypt(c.text, kOtherKey), RijndaelError);
     }
 }
 
@@ -136,7 +155,7 @@ TEST(RijndaelTest, EmptyKeyIsRefused) {
 // The C interface, called directly.
 struct CString {
     explicit CString(std::u16string_view text)
-        : text(RijndaelStringAlloc(reinterpret_cast<const uint16_t*>(text.data()),
+        : text(RijndaelStringAlloc(reinterpret_cast<const RijndaelUnit*>(text.data()),
                                    static_cast<uint32_t>(text.size()))) {}
     ~CString() { RijndaelStringFree(text); }
     std::u16string View() const {
@@ -201,6 +220,7 @@ TEST(RijndaelCInterfaceTest, NullIsTheEmptyText) {
     RijndaelStringFree(opened);
 }
 
+#ifndef _WIN32
 TEST(RijndaelLibraryTest, SharedLibraryExportsTheFunctionsByName) {
     const std::string path = std::string(KOLVE_BIN_DIR) + "/librijndael.so";
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -210,6 +230,14 @@ TEST(RijndaelLibraryTest, SharedLibraryExportsTheFunctionsByName) {
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     dlclose(library);
 }
+#endif
+
+// The helper writes its line in text mode: Windows programs end it with CR LF.
+#ifdef _WIN32
+const std::string kLineEnd = "\r\n";
+#else
+const std::string kLineEnd = "\n";
+#endif
 
 TEST(RijndaelProcessTest, EncryptInOneProcessDecryptInTheNext) {
     const std::string plain = "Şifre 123 😀";
@@ -219,7 +247,7 @@ TEST(RijndaelProcessTest, EncryptInOneProcessDecryptInTheNext) {
     ASSERT_TRUE(sealed.out.starts_with("v1:"));
     const auto opened = test::RunProcess(RIJNDAEL_HELPER, {"decrypt", "K3y-of-12ch!"}, sealed.out);
     ASSERT_EQ(opened.exitCode, 0) << opened.err;
-    EXPECT_EQ(opened.out, plain + "\n");
+    EXPECT_EQ(opened.out, plain + kLineEnd);
     const auto refused = test::RunProcess(RIJNDAEL_HELPER, {"decrypt", "K3y-of-12ch?"}, sealed.out);
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "");

@@ -1,7 +1,8 @@
 // The remembered sign-in of a program: a copy of remembered-helper in a folder of its own,
-// beside librijndael.so and portal.ini, stores the sign-in in one run and reads it in the
-// next. Also: no library, no start; the key comes from portal.ini; an unwritable folder or a
-// full disk leaves the file exactly as it was.
+// beside the cipher library (librijndael.so, Rijndael.dll) and portal.ini, stores the sign-in
+// in one run and reads it in the next. Also: no library, no start; the key comes from
+// portal.ini; an unwritable folder or a full disk leaves the file exactly as it was (Linux,
+// where faults can be injected into the helper).
 #include <gtest/gtest.h>
 
 #include "tests/support/Process.h"
@@ -12,6 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const fs::path kLibrary = fs::path(RIJNDAEL_LIBRARY).filename();
+
 std::string Settings(const std::string& passwordKey) {
     return "[portal]\r\nHost=portal.example.com\r\nPayloadKey=" + std::string(32, 'k') +
            "\r\nPayloadIV=" + std::string(16, 'v') +
@@ -21,7 +24,8 @@ std::string Settings(const std::string& passwordKey) {
 
 class RememberedProcessTest : public ::testing::Test {
 protected:
-    RememberedProcessTest() : app_(dir_ / "app"), program_(app_ / "remembered-helper") {
+    RememberedProcessTest()
+        : app_(dir_ / "app"), program_(app_ / fs::path(REMEMBERED_HELPER).filename()) {
         // Others may pass through, so that a helper running as "nobody" reaches the folder.
         fs::permissions(dir_.Path(), fs::perms(0755));
         fs::create_directory(app_);
@@ -30,8 +34,7 @@ protected:
     }
 
     void Install(const std::string& passwordKey = "Kolve-test-1") {
-        fs::copy_file(RIJNDAEL_LIBRARY, app_ / "librijndael.so",
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(RIJNDAEL_LIBRARY, app_ / kLibrary, fs::copy_options::overwrite_existing);
         test::WriteFile(app_ / "portal.ini", Settings(passwordKey));
         fs::permissions(app_ / "portal.ini", fs::perms(0644));
     }
@@ -42,7 +45,11 @@ protected:
                                 password + "\n", faults);
     }
 
-    test::ProcessResult Load() { return test::RunProcess(program_.string(), {"load"}); }
+    test::ProcessResult Load() {
+        test::ProcessResult result = test::RunProcess(program_.string(), {"load"});
+        result.out = test::TextOutput(result.out);
+        return result;
+    }
 
     test::TempDir dir_;
     fs::path app_;
@@ -82,11 +89,19 @@ TEST_F(RememberedProcessTest, WithoutPortalIniNoPasswordIsStoredOrRead) {
 
 TEST_F(RememberedProcessTest, NoLibraryNoStart) {
     const auto result = Load();
+#ifdef _WIN32
+    // The system loader refuses the program: STATUS_DLL_NOT_FOUND, and nothing of its own ran.
+    EXPECT_EQ(static_cast<uint32_t>(result.exitCode), 0xC0000135u);
+    EXPECT_EQ(result.out, "");
+#else
     EXPECT_EQ(result.exitCode, 127);
-    EXPECT_NE(result.err.find("librijndael.so"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(kLibrary.string()), std::string::npos) << result.err;
+#endif
     Install();
     EXPECT_EQ(Load().exitCode, 0);
 }
+
+#ifndef _WIN32
 
 TEST_F(RememberedProcessTest, UnwritableFolderChangesNothing) {
     Install();
@@ -108,6 +123,7 @@ TEST_F(RememberedProcessTest, FullDiskLeavesNoHalfWrittenFile) {
     EXPECT_EQ(test::ReadFile(app_ / "vqr.ini"), before);
     EXPECT_EQ(Load().out, "0\n\n\n\n0\n");
 }
+#endif
 
 } // namespace
 } // namespace kolve

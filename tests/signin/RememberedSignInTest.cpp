@@ -1,7 +1,9 @@
 // LoadRememberedSignIn and RememberMe on a given file and key: what is remembered from the
 // stored values, the exact bytes each write leaves, and the failures that stay silent.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "platform/ini/PrivateProfile.h"
 #include "rijndael/RijndaelClient.h"
@@ -268,6 +270,8 @@ TEST_F(RememberedSignInTest, CodeWithALineBreakIsNotRememberedAndInjectsNothing)
     EXPECT_EQ(Bytes(), before);
 }
 
+#ifndef _WIN32
+// On Windows the access list of a new file is checked with the file replacement.
 mode_t ModeOf(const std::filesystem::path& file) {
     struct stat info {};
     EXPECT_EQ(stat(file.c_str(), &info), 0);
@@ -281,6 +285,7 @@ TEST_F(RememberedSignInTest, NewFileIsForItsOwnerOnlyAndAnExistingOneKeepsItsMod
     RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw");
     EXPECT_EQ(ModeOf(File()), 0644);
 }
+#endif
 
 } // namespace
 } // namespace kolve

@@ -1,9 +1,12 @@
 // kolve-link run as a process: the link on stdout, errors on stderr with their exit codes.
+// The payload is read back with the cipher's own decryption, which the link tests check
+// against independent references.
 #include <gtest/gtest.h>
 
 #include "link/MachineIdentity.h"
+#include "link/SignInLink.h"
+#include "link/WOEncryption.h"
 #include "platform/text/Utf.h"
-#include "tests/link/CryptoOracle.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -12,9 +15,17 @@ namespace {
 
 using namespace kolve::test;
 
-const std::string kTool = std::string(KOLVE_BIN_DIR) + "/kolve-link";
+const std::string kTool = KOLVE_LINK_TOOL;
 const std::string kKey = "abcdefghijklmnopqrstuvwxyz012345";
 const std::string kIv = "ABCDEFGHIJKLMNOP";
+
+// kolve-link with its outputs as text.
+ProcessResult RunTool(const std::vector<std::string>& args, const std::string& input = {}) {
+    ProcessResult result = RunProcess(kTool, args, input);
+    result.out = TextOutput(result.out);
+    result.err = TextOutput(result.err);
+    return result;
+}
 
 class KolveLink : public ::testing::Test {
 protected:
@@ -26,7 +37,7 @@ protected:
     }
     ProcessResult Link(const std::string& input, std::vector<std::string> args) {
         args.insert(args.begin(), {"--settings", settings.string()});
-        return RunProcess(kTool, args, input);
+        return RunTool(args, input);
     }
     std::string Payload(const std::string& link) {
         const size_t q = link.find("?q=") + 3;
@@ -34,7 +45,11 @@ protected:
         for (const auto& [from, to] : {std::pair{"%2B", "+"}, {"%2F", "/"}, {"%3D", "="}})
             for (size_t at; (at = value.find(from)) != std::string::npos;)
                 value.replace(at, 3, to);
-        return OracleCipher(EVP_aes_256_cbc(), false, kKey, kIv, OracleBase64Decode(value), true);
+        TWoEncryption cipher;
+        cipher.AESKey = Utf8ToUtf16(kKey);
+        cipher.AESIVKey = Utf8ToUtf16(kIv);
+        cipher.AESData = value;
+        return Utf16ToUtf8(cipher.AESDecrypt());
     }
 
     TempDir dir;
@@ -51,12 +66,12 @@ TEST_F(KolveLink, PrintsOnlyTheLinkForAPasswordOnStdin) {
     EXPECT_EQ(link.find('\n'), std::string::npos);
     EXPECT_EQ(link.rfind("https://127.0.0.1:9443/Login/ClientNew?q=", 0), 0u) << link;
     const std::string payload = Payload(link);
-    const std::string expectedStart =
-        "LoginWithClient_M\xFC\xFEteri_ali_" + OracleMd5Hex("s3cret") + "_" +
-        Utf16ToUtf8(GetMachineFingerprint()) + "_" + Utf16ToUtf8(GetAdapterAddress()) + "__";
+    const std::string md5 = Utf16ToUtf8(Md5HexLower(u"s3cret"));
+    const std::string expectedStart = "LoginWithClient_Müşteri_ali_" + md5 + "_" +
+                                      Utf16ToUtf8(GetMachineFingerprint()) + "_" +
+                                      Utf16ToUtf8(GetAdapterAddress()) + "__";
     EXPECT_EQ(payload, expectedStart);
-    for (const std::string& secret :
-         std::vector<std::string>{"s3cret", OracleMd5Hex("s3cret"), "LoginWith"})
+    for (const std::string& secret : std::vector<std::string>{"s3cret", md5, "LoginWith"})
         EXPECT_EQ(r.out.find(secret), std::string::npos) << secret;
 }
 
@@ -82,20 +97,19 @@ TEST_F(KolveLink, UsageErrorsExitWithTwo) {
                                                  {"--customer"},
                                                  {"--machine", "--customer", "C", "--user", "U"},
                                                  {}}) {
-        const ProcessResult r = RunProcess(kTool, args, "pw\n");
+        const ProcessResult r = RunTool(args, "pw\n");
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("kolve-link: "), std::string::npos);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
-    const ProcessResult help = RunProcess(kTool, {"--help"});
+    const ProcessResult help = RunTool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--machine"), std::string::npos);
 }
 
 TEST_F(KolveLink, BadSettingsExitWithOneAndNameTheFileAndKey) {
-    const ProcessResult missing =
-        RunProcess(kTool, {"--settings", (dir / "none.ini").string(), "--machine"});
+    const ProcessResult missing = RunTool({"--settings", (dir / "none.ini").string(), "--machine"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("none.ini"), std::string::npos) << missing.err;
 

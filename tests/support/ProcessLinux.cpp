@@ -1,4 +1,4 @@
-// Child processes for tests, with pipes for stdin, stdout and stderr.
+// Child processes for tests on Linux: fork and execve, with pipes for stdin, stdout and stderr.
 #include "tests/support/Process.h"
 
 #include <cerrno>
@@ -43,7 +43,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         _exit(127);
     }
     close(in[0]), close(out[1]), close(err[1]);
-    // Feed stdin and drain both outputs together, so a chatty child never blocks.
+    // Feed stdin and drain both outputs together, so a chatty child never blocks. The input
+    // end does not block either: a write takes what the pipe has room for, and the outputs
+    // are drained before the rest goes.
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
     size_t written = 0;
     if (input.empty())
         close(in[1]), in[1] = -1;
@@ -67,7 +70,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         if (in[1] >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
             const ssize_t n = write(in[1], input.data() + written, input.size() - written);
             written += n > 0 ? static_cast<size_t>(n) : 0;
-            if (n < 0 || written == input.size())
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size())
                 close(in[1]), in[1] = -1, fds[2].fd = -1;
         }
     }

@@ -1,21 +1,22 @@
-// The length-prefixed UTF-16 strings that cross the library's interface.
+// The length-prefixed UTF-16 strings that cross the library's interface on Linux: blocks of
+// the C allocator holding the byte length, the units and a zero unit.
 #include <cstdlib>
 #include <cstring>
-#include <openssl/crypto.h>
 
+#include "platform/crypto/Crypto.h"
 #include "rijndael/Rijndael.h"
 
 namespace {
 
 constexpr size_t kPrefixBytes = sizeof(uint32_t);
 
-unsigned char* BlockOf(const uint16_t* text) {
-    return reinterpret_cast<unsigned char*>(const_cast<uint16_t*>(text)) - kPrefixBytes;
+unsigned char* BlockOf(const RijndaelUnit* text) {
+    return reinterpret_cast<unsigned char*>(const_cast<RijndaelUnit*>(text)) - kPrefixBytes;
 }
 
 } // namespace
 
-extern "C" RijndaelString RijndaelStringAlloc(const uint16_t* units, uint32_t length) {
+extern "C" RijndaelString RijndaelStringAlloc(const RijndaelUnit* units, uint32_t length) {
     if (length > (UINT32_MAX - kPrefixBytes - 2) / 2 || (units == nullptr && length != 0))
         return nullptr;
     const uint32_t bytes = length * 2;
@@ -23,7 +24,7 @@ extern "C" RijndaelString RijndaelStringAlloc(const uint16_t* units, uint32_t le
     if (block == nullptr)
         return nullptr;
     std::memcpy(block, &bytes, kPrefixBytes);
-    auto* text = reinterpret_cast<uint16_t*>(block + kPrefixBytes);
+    auto* text = reinterpret_cast<RijndaelUnit*>(block + kPrefixBytes);
     if (length != 0)
         std::memcpy(text, units, bytes);
     text[length] = 0;
@@ -34,11 +35,11 @@ extern "C" void RijndaelStringFree(RijndaelString text) {
     if (text == nullptr)
         return;
     // The text may be a password: it is wiped before the memory goes back.
-    OPENSSL_cleanse(text, RijndaelStringLength(text) * 2);
+    kolve::crypto::SecureWipe(text, RijndaelStringLength(text) * 2);
     std::free(BlockOf(text));
 }
 
-extern "C" uint32_t RijndaelStringLength(const uint16_t* text) {
+extern "C" uint32_t RijndaelStringLength(const RijndaelUnit* text) {
     if (text == nullptr)
         return 0;
     uint32_t bytes = 0;

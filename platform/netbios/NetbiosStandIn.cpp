@@ -1,5 +1,6 @@
-// The NetBIOS commands the system uses, carried out over a list of hardware interfaces.
-#include "platform/netbios/Netbios.h"
+// The Linux NetBIOS stand-in's logic: which interfaces stand behind LANAs, and the commands
+// the system uses carried out over them.
+#include "platform/netbios/NetbiosStandIn.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +31,24 @@ uint8_t AdapterStatus(const HardwareInterface& adapter, NCB& ncb) {
     return NRC_GOODRET;
 }
 
+bool BindsNetbios(const InterfaceRecord& record) {
+    return record.up && !record.loopback && record.hasIpv4 && record.hardwareAddress.size() == 6;
+}
+
 } // namespace
+
+std::vector<HardwareInterface> SelectNetbiosInterfaces(std::vector<InterfaceRecord> records) {
+    std::erase_if(records, [](const InterfaceRecord& record) { return !BindsNetbios(record); });
+    std::sort(records.begin(), records.end(),
+              [](const InterfaceRecord& a, const InterfaceRecord& b) { return a.index < b.index; });
+    std::vector<HardwareInterface> result;
+    for (const InterfaceRecord& record : records) {
+        HardwareInterface hw{record.index, record.name, {}};
+        std::copy(record.hardwareAddress.begin(), record.hardwareAddress.end(), hw.address.begin());
+        result.push_back(hw);
+    }
+    return result;
+}
 
 uint8_t NetbiosOn(const std::vector<HardwareInterface>& interfaces, NCB& ncb) {
     uint8_t code = NRC_ILLCMD;
@@ -50,10 +68,6 @@ uint8_t NetbiosOn(const std::vector<HardwareInterface>& interfaces, NCB& ncb) {
     ncb.ncb_retcode = code;
     ncb.ncb_cmd_cplt = code;
     return code;
-}
-
-uint8_t Netbios(NCB& ncb) {
-    return NetbiosOn(ListHardwareInterfaces(), ncb);
 }
 
 } // namespace kolve

@@ -1,0 +1,221 @@
+// The cryptography seam on Windows, on CNG (bcrypt.dll). Algorithm providers are opened per
+// use and closed with it; key objects live in memory of our own so that they can be wiped.
+#include "platform/crypto/Crypto.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <bcrypt.h>
+#include <climits>
+#include <cwchar>
+#include <vector>
+
+namespace kolve::crypto {
+namespace {
+
+// What BCryptDecrypt returns for a GCM tag that does not match (STATUS_AUTH_TAG_MISMATCH of
+// ntstatus.h, which the mingw-w64 headers do not define).
+constexpr NTSTATUS kAuthTagMismatch = static_cast<NTSTATUS>(0xC000A002L);
+
+void Check(NTSTATUS status, const char* message) {
+    if (!BCRYPT_SUCCESS(status))
+        throw CryptoError(message);
+}
+
+ULONG Length(std::size_t size) {
+    if (size > ULONG_MAX)
+        throw CryptoError("CNG: the data is too long");
+    return static_cast<ULONG>(size);
+}
+
+// CNG takes its inputs through non-const pointers but only reads them (a tag to be written
+// goes through here as well). An empty buffer is given as a valid address all the same.
+PUCHAR In(ByteView bytes) {
+    static UCHAR nothing = 0;
+    return bytes.empty() ? &nothing : const_cast<PUCHAR>(bytes.data());
+}
+
+PUCHAR Out(WritableBytes bytes) {
+    static UCHAR nothing = 0;
+    return bytes.empty() ? &nothing : bytes.data();
+}
+
+void RequireSize(ByteView bytes, std::size_t size, const char* message) {
+    if (bytes.size() != size)
+        throw CryptoError(message);
+}
+
+class Provider {
+public:
+    explicit Provider(LPCWSTR algorithm, ULONG flags = 0) {
+        Check(BCryptOpenAlgorithmProvider(&handle_, algorithm, nullptr, flags),
+              "CNG: cannot open the algorithm provider");
+    }
+    ~Provider() { BCryptCloseAlgorithmProvider(handle_, 0); }
+    Provider(const Provider&) = delete;
+    Provider& operator=(const Provider&) = delete;
+    BCRYPT_ALG_HANDLE Get() const { return handle_; }
+
+private:
+    BCRYPT_ALG_HANDLE handle_ = nullptr;
+};
+
+// An AES key in one chaining mode. CNG builds the key schedule in the object buffer given to
+// it, which is wiped once the key is destroyed.
+class AesKey {
+public:
+    AesKey(ByteView key, const wchar_t* chainingMode) : provider_(BCRYPT_AES_ALGORITHM) {
+        if (key.size() != 16 && key.size() != 24 && key.size() != 32)
+            throw CryptoError("AES: the key must be 16, 24 or 32 bytes");
+        const auto modeBytes = Length((std::wcslen(chainingMode) + 1) * sizeof(wchar_t));
+        Check(BCryptSetProperty(provider_.Get(), BCRYPT_CHAINING_MODE,
+                                reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(chainingMode)),
+                                modeBytes, 0),
+              "AES: cannot choose the chaining mode");
+        DWORD objectBytes = 0;
+        ULONG written = 0;
+        Check(BCryptGetProperty(provider_.Get(), BCRYPT_OBJECT_LENGTH,
+                                reinterpret_cast<PUCHAR>(&objectBytes), sizeof objectBytes,
+                                &written, 0),
+              "AES: cannot size the key object");
+        object_.resize(objectBytes);
+        Check(BCryptGenerateSymmetricKey(provider_.Get(), &handle_, object_.data(),
+                                         Length(object_.size()), In(key), Length(key.size()), 0),
+              "AES: cannot initialise the cipher");
+    }
+    ~AesKey() {
+        BCryptDestroyKey(handle_);
+        SecureWipe(object_.data(), object_.size());
+    }
+    AesKey(const AesKey&) = delete;
+    AesKey& operator=(const AesKey&) = delete;
+    BCRYPT_KEY_HANDLE Get() const { return handle_; }
+
+private:
+    Provider provider_;
+    std::vector<UCHAR> object_;
+    BCRYPT_KEY_HANDLE handle_ = nullptr;
+};
+
+// The GCM parameters of one call; CNG writes the tag when it seals and reads it when it opens.
+BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO GcmInfo(ByteView key, ByteView nonce, ByteView aad,
+                                              ByteView tag, std::size_t dataSize,
+                                              std::size_t outSize) {
+    RequireSize(key, kAes256KeyBytes, "AES-GCM: the key must be 32 bytes");
+    RequireSize(nonce, kGcmNonceBytes, "AES-GCM: the nonce must be 12 bytes");
+    RequireSize(tag, kGcmTagBytes, "AES-GCM: the tag must be 16 bytes");
+    if (outSize != dataSize)
+        throw CryptoError("AES-GCM: the output must be as long as the input");
+    BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO info;
+    BCRYPT_INIT_AUTH_MODE_INFO(info);
+    info.pbNonce = In(nonce);
+    info.cbNonce = Length(nonce.size());
+    info.pbAuthData = aad.empty() ? nullptr : In(aad);
+    info.cbAuthData = Length(aad.size());
+    info.pbTag = In(tag);
+    info.cbTag = Length(tag.size());
+    return info;
+}
+
+// HMAC fills its key with zeros to the block size, so one zero byte is the same key as none:
+// an empty key goes to CNG as that byte, without relying on CNG taking a key of no bytes.
+ByteView HmacKey(ByteView key) {
+    static const UCHAR zero = 0;
+    return key.empty() ? ByteView(&zero, 1) : key;
+}
+
+} // namespace
+
+std::array<unsigned char, kMd5Bytes> Md5(ByteView data) {
+    const Provider md5(BCRYPT_MD5_ALGORITHM);
+    std::array<unsigned char, kMd5Bytes> digest{};
+    Check(BCryptHash(md5.Get(), nullptr, 0, In(data), Length(data.size()), digest.data(),
+                     Length(digest.size())),
+          "MD5: the digest failed");
+    return digest;
+}
+
+std::array<unsigned char, kSha256Bytes> HmacSha256(ByteView key, ByteView data) {
+    const Provider hmac(BCRYPT_SHA256_ALGORITHM, BCRYPT_ALG_HANDLE_HMAC_FLAG);
+    const ByteView secret = HmacKey(key);
+    std::array<unsigned char, kSha256Bytes> mac{};
+    Check(BCryptHash(hmac.Get(), In(secret), Length(secret.size()), In(data), Length(data.size()),
+                     mac.data(), Length(mac.size())),
+          "HMAC-SHA256: the digest failed");
+    return mac;
+}
+
+void RandomBytes(WritableBytes out) {
+    Check(BCryptGenRandom(nullptr, Out(out), Length(out.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG),
+          "Random: the generator failed");
+}
+
+void SecureWipe(void* data, std::size_t size) {
+    SecureZeroMemory(data, size);
+}
+
+struct AesBlockCipher::Schedule {
+    explicit Schedule(ByteView key) : key(key, BCRYPT_CHAIN_MODE_ECB) {}
+    AesKey key;
+};
+
+AesBlockCipher::AesBlockCipher(ByteView key) : schedule_(std::make_unique<Schedule>(key)) {}
+
+AesBlockCipher::~AesBlockCipher() = default;
+
+void AesBlockCipher::EncryptBlock(AesBlock in, WritableAesBlock out) const {
+    ULONG written = 0;
+    Check(BCryptEncrypt(schedule_->key.Get(), In(in), Length(in.size()), nullptr, nullptr, 0,
+                        out.data(), Length(out.size()), &written, 0),
+          "AES: the cipher failed");
+}
+
+void AesBlockCipher::DecryptBlock(AesBlock in, WritableAesBlock out) const {
+    ULONG written = 0;
+    Check(BCryptDecrypt(schedule_->key.Get(), In(in), Length(in.size()), nullptr, nullptr, 0,
+                        out.data(), Length(out.size()), &written, 0),
+          "AES: the cipher failed");
+}
+
+void Aes256CbcEncrypt(ByteView key, ByteView iv, ByteView plain, WritableBytes cipher) {
+    RequireSize(key, kAes256KeyBytes, "AES-CBC: the key must be 32 bytes");
+    RequireSize(iv, kAesBlockBytes, "AES-CBC: the vector must be 16 bytes");
+    if (plain.size() % kAesBlockBytes != 0 || cipher.size() != plain.size())
+        throw CryptoError("AES-CBC: the data must be whole blocks");
+    const AesKey aes(key, BCRYPT_CHAIN_MODE_CBC);
+    // CNG leaves the last chaining value in the vector it is given: it gets a copy.
+    std::array<UCHAR, kAesBlockBytes> chain{};
+    std::copy(iv.begin(), iv.end(), chain.begin());
+    ULONG written = 0;
+    Check(BCryptEncrypt(aes.Get(), In(plain), Length(plain.size()), nullptr, chain.data(),
+                        Length(chain.size()), Out(cipher), Length(cipher.size()), &written, 0),
+          "AES-CBC: the cipher failed");
+}
+
+void Aes256GcmSeal(ByteView key, ByteView nonce, ByteView aad, ByteView plain, WritableBytes cipher,
+                   WritableBytes tag) {
+    auto info = GcmInfo(key, nonce, aad, tag, plain.size(), cipher.size());
+    const AesKey aes(key, BCRYPT_CHAIN_MODE_GCM);
+    ULONG written = 0;
+    Check(BCryptEncrypt(aes.Get(), In(plain), Length(plain.size()), &info, nullptr, 0, Out(cipher),
+                        Length(cipher.size()), &written, 0),
+          "AES-GCM: the cipher failed");
+}
+
+bool Aes256GcmOpen(ByteView key, ByteView nonce, ByteView aad, ByteView cipher, ByteView tag,
+                   WritableBytes plain) {
+    auto info = GcmInfo(key, nonce, aad, tag, cipher.size(), plain.size());
+    const AesKey aes(key, BCRYPT_CHAIN_MODE_GCM);
+    ULONG written = 0;
+    const NTSTATUS status =
+        BCryptDecrypt(aes.Get(), In(cipher), Length(cipher.size()), &info, nullptr, 0, Out(plain),
+                      Length(plain.size()), &written, 0);
+    if (status == kAuthTagMismatch) {
+        SecureWipe(plain.data(), plain.size());
+        return false;
+    }
+    Check(status, "AES-GCM: the cipher failed");
+    return true;
+}
+
+} // namespace kolve::crypto
