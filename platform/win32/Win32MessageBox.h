@@ -1,0 +1,21 @@
+// A modal MessageBoxW with one OK button: the system side of Application::MessageBox.
+#pragma once
+
+#include <string>
+#include <windows.h>
+// Application::MessageBox is a member name, not the system's MessageBoxW macro.
+#undef MessageBox
+
+#include "platform/ui/Application.h"
+
+namespace kolve {
+
+// The MessageBoxW style flags of a box with one OK button and the given icon.
+UINT MessageBoxStyle(MessageIcon icon);
+
+// Shows the box, modal to `owner` (the whole thread when null), and returns when the user has
+// closed it.
+void ShowWin32MessageBox(HWND owner, const std::u16string& text, const std::u16string& caption,
+                         MessageIcon icon);
+
+} // namespace kolve

@@ -1,0 +1,71 @@
+// Timers on SetTimer: one hidden message-only window per timer receives its WM_TIMER.
+#include "platform/win32/Win32Timer.h"
+
+#include <stdexcept>
+
+#include "platform/win32/Win32Application.h"
+
+namespace kolve {
+namespace {
+
+constexpr wchar_t kTimerWindowClass[] = L"KolveB2BTimer";
+constexpr UINT_PTR kTimerId = 1;
+
+void RegisterTimerWindowClass(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kTimerWindowClass;
+    // Registered once per process; a second registration fails harmlessly.
+    RegisterClassExW(&windowClass);
+}
+
+} // namespace
+
+Win32Timer::Win32Timer(Win32Application& application, int intervalMs)
+    : application_(application), intervalMs_(intervalMs) {
+    RegisterTimerWindowClass(application.Instance(), &Win32Timer::WindowProc);
+    window_ = CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              application.Instance(), nullptr);
+    if (!window_)
+        throw std::runtime_error("cannot create the window of a timer");
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Win32Timer::~Win32Timer() {
+    KillTimer(window_, kTimerId);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+void Win32Timer::SetEnabled(bool enabled) {
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    if (enabled)
+        SetTimer(window_, kTimerId, static_cast<UINT>(intervalMs_), nullptr);
+    else
+        KillTimer(window_, kTimerId);
+}
+
+LRESULT CALLBACK Win32Timer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kTimerId)
+        if (auto* timer = reinterpret_cast<Win32Timer*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+            timer->Tick();
+            return 0;
+        }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Win32Timer::Tick() {
+    // A tick already waiting when the timer was disabled does not run the handler.
+    if (!enabled_)
+        return;
+    application_.Invoke([this] {
+        if (OnTimer)
+            OnTimer();
+    });
+}
+
+} // namespace kolve

@@ -1,0 +1,257 @@
+// The Windows launcher end to end, driven like a user: kolve-b2b.exe from the Windows build,
+// under Wine on a private Xvfb display with openbox, typed into with xdotool. The portal
+// window's browser needs the WebView2 runtime, which cannot be had here: the window reports
+// that, and the tests check the sign-in up to the hand-over and the remembered sign-in file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "tests/e2e/harness/TestDisplay.h"
+#include "tests/e2e/harness/WinePrefix.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWindowTimeoutMs = 60000;
+constexpr auto kExitTimeout = std::chrono::seconds(30);
+const std::string kDialogTitle = "^Kolve Otomotiv - Q7RN$";
+const std::string kPortalTitle = "^Kolve Q7RN";
+const std::string kApplicationTitle = "^Kolve B2B v3$";
+const fs::path kWindowsBin = KOLVE_WINDOWS_BIN_DIR;
+
+// Points inside the dialog's client area at 100 % (pnlLogin lies at 2, 88).
+constexpr int kRememberBoxX = 2 + 21 + 8, kRememberBoxY = 88 + 135 + 9;
+constexpr int kCustomerEditX = 2 + 117 + 40, kCustomerEditY = 88 + 38 + 12;
+
+const std::string kSettings = "[portal]\r\nHost=portal.example.com\r\n"
+                              "PayloadKey=Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa\r\n"
+                              "PayloadIV=Ue4Io7Pa1Sd9Fg2H\r\nSignaturePrefix=Ab3#d\r\n"
+                              "SignatureSuffix=zQ\r\n[remember]\r\nPasswordKey=Kolve-wine-1\r\n";
+
+// One prefix for the whole program: making it takes several seconds.
+WinePrefix& Prefix() {
+    static TempDir folder;
+    static WinePrefix prefix(folder.Path());
+    return prefix;
+}
+
+class WindowsLauncherEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kWindowsBin / "kolve-b2b.exe"))
+            GTEST_SKIP() << "no Windows build in " << kWindowsBin << ": build the windows preset";
+        fs::create_directories(app);
+        for (const char* file : {"kolve-b2b.exe", "Rijndael.dll", "banner.png"})
+            fs::copy_file(kWindowsBin / file, app / file);
+        WriteFile(app / "portal.ini", kSettings);
+        UseTurkishKeyboard();
+    }
+
+    // xdotool types a character through a key of the display's layout when it has one; Wine
+    // reads the layout when a program starts and misses keys remapped later. A Turkish layout
+    // has every Turkish letter on a key of its own, as the portal's users' keyboards do.
+    void UseTurkishKeyboard() { display->Run("setxkbmap", {"tr"}); }
+    void TearDown() override {
+        Prefix().EndPrograms();
+        if (largeDpi)
+            Prefix().SetDpi(96);
+    }
+
+    std::unique_ptr<ChildProcess> Start(const std::string& logName) {
+        std::map<std::string, std::string> env = Prefix().Env();
+        for (const auto& [name, value] : display->Env())
+            if (name == "DISPLAY")
+                env[name] = value;
+        return std::make_unique<ChildProcess>("wine", std::vector<std::string>{launcher().string()},
+                                              env, dir / logName);
+    }
+    fs::path launcher() const { return app / "kolve-b2b.exe"; }
+
+    std::string WaitFor(const std::string& titleRegex, ChildProcess& process) {
+        const auto id = display->WaitForWindow(titleRegex, kWindowTimeoutMs);
+        EXPECT_TRUE(id.has_value()) << "no window " << titleRegex << "\n" << process.Errors();
+        return id.value_or("");
+    }
+    bool Gone(const std::string& titleRegex) {
+        return WaitUntil([&] { return !display->FindWindow(titleRegex); },
+                         std::chrono::seconds(15));
+    }
+
+    void Activate(const std::string& id) {
+        display->Run("xdotool", {"windowactivate", "--sync", id});
+    }
+    void Type(const std::string& text) {
+        display->Run("xdotool", {"type", "--delay", "40", text});
+    }
+    void Key(const std::string& keys) { display->Run("xdotool", {"key", "--delay", "80", keys}); }
+    void Click(const std::string& id, int x, int y) {
+        display->Run("xdotool", {"mousemove", "--window", id, std::to_string(x),
+                                 std::to_string(y), "click", "1"});
+    }
+
+    // Fills the three fields from the customer code edit on, Enter after each.
+    void TypeSignIn(const std::string& customer, const std::string& user,
+                    const std::string& password) {
+        Type(customer);
+        Key("Return");
+        Type(user);
+        Key("Return");
+        Type(password);
+        Key("Return");
+    }
+
+    // Waits for the box and closes it with Enter; returns the texts of the boxes so far.
+    std::vector<std::string> AnswerBox(const std::string& titleRegex, ChildProcess& process) {
+        const std::string box = WaitFor(titleRegex, process);
+        EXPECT_FALSE(box.empty());
+        if (!box.empty()) {
+            display->SendKey(box, "Return");
+            EXPECT_TRUE(Gone(titleRegex)) << titleRegex;
+        }
+        return TracedMessageBoxTexts(process.Errors());
+    }
+
+    void KeepScreenshot(const std::string& id, const std::string& name) {
+        const auto folder = fs::path(KOLVE_BUILD_DIR) / "screenshots";
+        fs::create_directories(folder);
+        EXPECT_TRUE(WaitUntil([&] { return display->Screenshot(id, folder / name) > 16; },
+                              std::chrono::seconds(30)))
+            << name;
+    }
+
+    std::string RememberedFile() const { return ReadFile(app / "vqr.ini"); }
+
+    TempDir dir;
+    std::unique_ptr<TestDisplay> display = std::make_unique<TestDisplay>(dir / "display");
+    fs::path app = dir / "app";
+    bool largeDpi = false; // the prefix is set back to 100 % when the test ends
+};
+
+bool Contains(const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& text) { return text.find(part) != std::string::npos; });
+}
+
+TEST_F(WindowsLauncherEndToEnd, SignsInWithTurkishLettersRemembersAndSignsInAgain) {
+    const auto first = Start("first");
+    const std::string dialog = WaitFor(kDialogTitle, *first);
+    ASSERT_FALSE(dialog.empty());
+    KeepScreenshot(dialog, "windows-sign-in-dialog.png");
+
+    Activate(dialog);
+    Click(dialog, kRememberBoxX, kRememberBoxY); // "Beni Hatırla"
+    Click(dialog, kCustomerEditX, kCustomerEditY);
+    TypeSignIn("  C1001 ", "şahin", "Şifre 123");
+
+    // The dialog hands over; the portal window, as it is shown, says what its browser lacks.
+    EXPECT_TRUE(Contains(AnswerBox(kApplicationTitle, *first), "WebView2Loader.dll"));
+    const std::string portalWindow = WaitFor(kPortalTitle, *first);
+    ASSERT_FALSE(portalWindow.empty());
+    EXPECT_TRUE(Gone(kDialogTitle)) << "the dialog hides after the hand-over";
+
+    // The codes as typed, in code page 1254; the password encrypted; the five keys in order.
+    const std::string stored = RememberedFile();
+    EXPECT_EQ(stored.rfind("[vqr]\r\nRememberMe=1\r\nCompany=  C1001 \r\nUser=\xFE"
+                           "ahin\r\nPassword=v1:",
+                           0),
+              0u)
+        << stored;
+    EXPECT_NE(stored.find("\r\nBrw=\r\n"), std::string::npos) << stored;
+    for (const std::string& secret : {"Şifre", "\xDE"
+                                               "ifre"})
+        EXPECT_EQ(stored.find(secret), std::string::npos);
+
+    ASSERT_EQ(display->CloseWindow(portalWindow, *first, kExitTimeout), std::optional<int>(0))
+        << first->Errors();
+
+    // Second start: the dialog opens filled; Tab twice reaches the password edit, which holds
+    // the placeholder for the remembered password, and Enter signs in with it.
+    const auto second = Start("second");
+    const std::string filled = WaitFor(kDialogTitle, *second);
+    ASSERT_FALSE(filled.empty());
+    Activate(filled);
+    Click(filled, kCustomerEditX, kCustomerEditY);
+    Key("Tab");
+    Key("Tab");
+    Key("Return");
+    AnswerBox(kApplicationTitle, *second);
+    const std::string again = WaitFor(kPortalTitle, *second);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(RememberedFile(), stored) << "a remembered password leaves the file as it was";
+    EXPECT_EQ(display->CloseWindow(again, *second, kExitTimeout), std::optional<int>(0))
+        << second->Errors();
+}
+
+TEST_F(WindowsLauncherEndToEnd, AnEmptyFieldIsNamedAndTheFocusGoesBackToIt) {
+    const auto run = Start("empty");
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty());
+    Activate(dialog);
+    Click(dialog, kRememberBoxX, kRememberBoxY);
+    Click(dialog, kCustomerEditX, kCustomerEditY);
+    TypeSignIn("ACME-7", "", ""); // Enter in the empty password edit submits
+    const auto texts = AnswerBox("^Uyarı$", *run);
+    EXPECT_EQ(texts, std::vector<std::string>{"Kullanıcı Kodu Girilmemiş!"});
+    EXPECT_FALSE(fs::exists(app / "vqr.ini"));
+
+    // The focus is back in the user code edit: what is typed now lands there.
+    Type("ali");
+    Key("Return");
+    Type("pw");
+    Key("Return");
+    AnswerBox(kApplicationTitle, *run);
+    const std::string portalWindow = WaitFor(kPortalTitle, *run);
+    ASSERT_FALSE(portalWindow.empty());
+    EXPECT_NE(RememberedFile().find("\r\nUser=ali\r\n"), std::string::npos) << RememberedFile();
+    EXPECT_EQ(display->CloseWindow(portalWindow, *run, kExitTimeout), std::optional<int>(0));
+}
+
+TEST_F(WindowsLauncherEndToEnd, ClosingTheDialogEndsTheRunAndWritesNothing) {
+    const auto run = Start("close");
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_EQ(display->CloseWindow(dialog, *run, kExitTimeout), std::optional<int>(0))
+        << run->Errors();
+    EXPECT_FALSE(fs::exists(app / "vqr.ini"));
+}
+
+TEST_F(WindowsLauncherEndToEnd, ADamagedSettingsFileIsReportedBeforeTheDialog) {
+    std::string ini = kSettings;
+    ini.insert(ini.find("PayloadKey=") + 11, "!"); // 33 characters, one not allowed
+    WriteFile(app / "portal.ini", ini);
+
+    const auto run = Start("damaged");
+    const auto texts = AnswerBox(kApplicationTitle, *run);
+    EXPECT_TRUE(Contains(texts, "portal.ini")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(Contains(texts, "PayloadKey")) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(display->FindWindow(kDialogTitle).has_value());
+    const auto code = run->WaitExit(kExitTimeout);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_NE(*code, 0);
+}
+
+TEST_F(WindowsLauncherEndToEnd, AtTwiceTheDpiTheDialogIsTwiceAsLarge) {
+    display = std::make_unique<TestDisplay>(dir / "large", "2560x1600");
+    UseTurkishKeyboard();
+    largeDpi = true;
+    Prefix().SetDpi(192);
+    const auto run = Start("large");
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty());
+    KeepScreenshot(dialog, "windows-sign-in-dialog-200.png");
+    std::istringstream geometry(
+        display->Run("xdotool", {"getwindowgeometry", "--shell", dialog}));
+    std::map<std::string, int> size;
+    for (std::string line; std::getline(geometry, line);)
+        if (const size_t eq = line.find('='); eq != std::string::npos)
+            size[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    EXPECT_GE(size["WIDTH"], 2 * 994) << "the client area at 200 %";
+    EXPECT_GE(size["HEIGHT"], 2 * 591);
+}
+
+} // namespace
+} // namespace kolve::test

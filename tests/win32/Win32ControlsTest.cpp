@@ -1,0 +1,370 @@
+// The dialog controls on Win32: where they land, their fonts, texts and keys, the button's
+// clicks, the check box's mnemonic, the tab order, the banner picture and the rescaling after a
+// DPI change. Keys go through the application's message loop and so the dialog manager.
+#include "platform/win32/Win32Controls.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <vector>
+#include <wincodec.h>
+
+#include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32Form.h"
+
+namespace kolve::test {
+namespace {
+
+const FontSpec kLabelFont{"Tahoma", 11, true, 0xFFFFFF};
+const FontSpec kEditFont{"Arial", 13, true, 0x000000};
+const FontSpec kButtonFont{"Tahoma", 13, true, 0xFFFFFF};
+
+FormSettings Settings() {
+    FormSettings settings;
+    settings.Caption = u"Kolve controls";
+    settings.ClientWidth = 400;
+    settings.ClientHeight = 300;
+    settings.MinimizeButton = false;
+    settings.MaximizeButton = false;
+    settings.Position = FormPosition::CenterOnScreen;
+    return settings;
+}
+
+CaptionPanelStyle LoginStyle() {
+    CaptionPanelStyle style;
+    style.CaptionFont = {"Tahoma", 16, false, 0x000000};
+    return style;
+}
+
+std::u16string WindowText(HWND window) {
+    wchar_t buffer[256] = {};
+    GetWindowTextW(window, buffer, 256);
+    return reinterpret_cast<const char16_t*>(buffer);
+}
+
+RECT PlaceInParent(HWND window) {
+    RECT place;
+    GetWindowRect(window, &place);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+// Writes a `width` × `height` PNG whose left half is opaque red and right half transparent.
+void WritePng(const std::filesystem::path& path, UINT width, UINT height) {
+    std::vector<BYTE> pixels(width * height * 4, 0);
+    for (UINT y = 0; y < height; ++y)
+        for (UINT x = 0; x < width / 2; ++x) {
+            BYTE* pixel = &pixels[(y * width + x) * 4];
+            pixel[2] = 0xFF; // red, in BGRA
+            pixel[3] = 0xFF;
+        }
+    IWICImagingFactory* factory = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapEncoder* encoder = nullptr;
+    IWICBitmapFrameEncode* frame = nullptr;
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr,
+                                              CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)));
+    ASSERT_HRESULT_SUCCEEDED(factory->CreateStream(&stream));
+    ASSERT_HRESULT_SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE));
+    ASSERT_HRESULT_SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder));
+    ASSERT_HRESULT_SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache));
+    ASSERT_HRESULT_SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr));
+    ASSERT_HRESULT_SUCCEEDED(frame->Initialize(nullptr));
+    ASSERT_HRESULT_SUCCEEDED(frame->SetSize(width, height));
+    ASSERT_HRESULT_SUCCEEDED(frame->SetPixelFormat(&format));
+    ASSERT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA));
+    ASSERT_HRESULT_SUCCEEDED(
+        frame->WritePixels(height, width * 4, UINT(pixels.size()), pixels.data()));
+    ASSERT_HRESULT_SUCCEEDED(frame->Commit());
+    ASSERT_HRESULT_SUCCEEDED(encoder->Commit());
+    frame->Release();
+    encoder->Release();
+    stream->Release();
+    factory->Release();
+}
+
+// What a window paints, as 0xRRGGBB per pixel, through WM_PRINTCLIENT.
+class Snapshot {
+public:
+    explicit Snapshot(HWND window) {
+        RECT client;
+        GetClientRect(window, &client);
+        width_ = client.right;
+        height_ = client.bottom;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_; // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        const HDC screen = GetDC(nullptr);
+        const HDC dc = CreateCompatibleDC(screen);
+        const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ previous = SelectObject(dc, bitmap);
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        GdiFlush();
+        const auto* words = static_cast<const DWORD*>(bits);
+        pixels_.assign(words, words + width_ * height_);
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+    }
+    Rgb At(int x, int y) const { return pixels_[size_t(y * width_ + x)] & 0xFFFFFF; }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<DWORD> pixels_;
+};
+
+// The sign-in panel's controls on a form of their own.
+class Win32Controls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // As the program's manifest makes it: positions and fonts follow the monitor's DPI.
+        SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    }
+
+    void SetUp() override {
+        form.Show();
+        application.ProcessMessages();
+    }
+
+    // Posts a key as the keyboard would and runs the message loop over it.
+    void Press(UINT message, WPARAM key) {
+        PostMessageW(GetFocus(), message, key, message == WM_SYSCHAR ? 1 << 29 : 1);
+        application.ProcessMessages();
+    }
+
+    HWND Window(const Control& control) const { return Win32ControlFactory::WindowOf(control); }
+
+    void ExpectAt(HWND window, Rect rect) {
+        const RECT place = PlaceInParent(window);
+        EXPECT_EQ(place.left, form.Scale(rect.Left));
+        EXPECT_EQ(place.top, form.Scale(rect.Top));
+        EXPECT_EQ(place.right - place.left, form.Scale(rect.Width));
+        EXPECT_EQ(place.bottom - place.top, form.Scale(rect.Height));
+    }
+
+    Win32Application application{u"Kolve B2B"};
+    std::unique_ptr<Form> window = application.CreateForm(Settings());
+    Win32Form& form = static_cast<Win32Form&>(*window);
+    Win32ControlFactory factory{application, form};
+    Panel& back = factory.AddGradientPanel(nullptr, {0, 0, 400, 300}, {});
+    Panel& login = factory.AddCaptionPanel(&back, {2, 88, 321, 174}, u"  Giriş", LoginStyle());
+    Label& label =
+        factory.AddLabel(&login, {21, 42, 90, 17}, u"Müşteri Kodu :", kLabelFont, TextAlign::Left);
+    Edit& company = factory.AddEdit(&login, {117, 38, 172, 24}, kEditFont, false, u"Müşteri Kodu");
+    Edit& user = factory.AddEdit(&login, {117, 65, 172, 24}, kEditFont, false, u"Kullanıcı Adı");
+    Edit& password = factory.AddEdit(&login, {117, 92, 172, 24}, kEditFont, true, u"Şifre");
+    Button& button =
+        factory.AddButton(&login, {213, 126, 76, 27}, u"Giriş", kButtonFont, ButtonStyle{});
+    CheckBox& box = factory.AddCheckBox(&login, {21, 135, 94, 18}, u"Beni Hatırla",
+                                        {"Arial", 13, true, 0xFFFFFF}, false);
+};
+
+TEST_F(Win32Controls, ControlsLandAtTheirRectanglesScaledByTheFormsDpi) {
+    RECT client;
+    GetClientRect(form.Handle(), &client);
+    const RECT container = PlaceInParent(factory.Client());
+    EXPECT_EQ(container.right, client.right);
+    EXPECT_EQ(container.bottom, client.bottom);
+    const struct {
+        HWND window;
+        Rect rect;
+    } placed[] = {
+        {Win32ControlFactory::WindowOf(back), {0, 0, 400, 300}},
+        {Win32ControlFactory::WindowOf(login), {2, 88, 321, 174}},
+        {Window(label), {21, 42, 90, 17}},
+        {Window(company), {117, 38, 172, 24}},
+        {Window(password), {117, 92, 172, 24}},
+        {Window(button), {213, 126, 76, 27}},
+        {Window(box), {21, 135, 94, 18}},
+    };
+    for (const auto& [control, rect] : placed)
+        ExpectAt(control, rect);
+    EXPECT_EQ(GetParent(Window(company)), Win32ControlFactory::WindowOf(login));
+}
+
+TEST_F(Win32Controls, FontsHaveTheAskedCharacterHeightAtTheFormsDpi) {
+    const struct {
+        HWND window;
+        FontSpec font;
+    } fonts[] = {{Window(label), kLabelFont},
+                 {Window(company), kEditFont},
+                 {Window(box), {"Arial", 13, true, 0xFFFFFF}}};
+    for (const auto& [control, font] : fonts) {
+        const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        LOGFONTW logical{};
+        ASSERT_TRUE(GetObjectW(handle, sizeof logical, &logical));
+        EXPECT_EQ(logical.lfHeight, -form.Scale(font.HeightPx));
+        EXPECT_EQ(logical.lfWeight, font.Bold ? FW_BOLD : FW_NORMAL);
+        EXPECT_EQ(std::wstring(logical.lfFaceName),
+                  std::wstring(font.Face.begin(), font.Face.end()));
+        EXPECT_EQ(logical.lfQuality, CLEARTYPE_QUALITY);
+        // What the font mapper made of it: the character height, without internal leading.
+        const HDC dc = GetDC(control);
+        const HGDIOBJ previous = SelectObject(dc, handle);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(control, dc);
+        EXPECT_NEAR(metrics.tmHeight - metrics.tmInternalLeading, form.Scale(font.HeightPx), 1);
+    }
+}
+
+TEST_F(Win32Controls, TextsRoundTripWithTurkishLetters) {
+    const std::u16string text = u"  Şişli Ağaç İĞÜŞÖÇ ığüşöç ";
+    company.SetText(text);
+    EXPECT_EQ(company.Text(), text);
+    EXPECT_EQ(WindowText(Window(company)), text);
+    label.SetText(text);
+    EXPECT_EQ(label.Text(), text);
+    EXPECT_EQ(WindowText(Window(label)), text);
+}
+
+TEST_F(Win32Controls, PasswordEditShowsStarsAndKeepsItsText) {
+    password.SetText(u"Şifre 123");
+    EXPECT_EQ(password.Text(), u"Şifre 123");
+    EXPECT_EQ(SendMessageW(Window(password), EM_GETPASSWORDCHAR, 0, 0), L'*');
+    EXPECT_EQ(SendMessageW(Window(company), EM_GETPASSWORDCHAR, 0, 0), 0);
+}
+
+TEST_F(Win32Controls, EditsAreNamedByAHiddenLabelJustBeforeThem) {
+    const struct {
+        const Edit& edit;
+        std::u16string name;
+    } edits[] = {{company, u"Müşteri Kodu"}, {user, u"Kullanıcı Adı"}, {password, u"Şifre"}};
+    for (const auto& [edit, name] : edits) {
+        const HWND previous = GetWindow(Window(edit), GW_HWNDPREV);
+        wchar_t className[16] = {};
+        GetClassNameW(previous, className, 16);
+        EXPECT_EQ(_wcsicmp(className, L"Static"), 0);
+        EXPECT_EQ(WindowText(previous), name);
+        EXPECT_FALSE(IsWindowVisible(previous));
+    }
+}
+
+TEST_F(Win32Controls, EnterInAnEditReachesItsKeyDownAndStaysInTheEdit) {
+    std::vector<int> keys;
+    user.OnKeyDown = [&](int key) { keys.push_back(key); };
+    user.SetFocus();
+    Press(WM_KEYDOWN, VK_RETURN);
+    Press(WM_CHAR, L'\r');
+    EXPECT_EQ(keys, std::vector<int>{13});
+    EXPECT_TRUE(user.Focused());
+    EXPECT_EQ(user.Text(), u"");
+    Press(WM_KEYDOWN, 'X'); // the key goes on into the edit as its character
+    EXPECT_EQ(keys, (std::vector<int>{13, 'X'}));
+    EXPECT_EQ(user.Text(), u"x");
+}
+
+TEST_F(Win32Controls, ButtonClicksWhileEnabledOnly) {
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    SendMessageW(Window(button), BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 1);
+    button.SetFocus();
+    Press(WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(clicks, 2);
+    Press(WM_KEYDOWN, VK_SPACE);
+    Press(WM_KEYUP, VK_SPACE);
+    EXPECT_EQ(clicks, 3);
+
+    button.SetEnabled(false);
+    EXPECT_FALSE(button.Enabled());
+    SendMessageW(Window(button), BM_CLICK, 0, 0);
+    SendMessageW(Window(button), WM_KEYDOWN, VK_RETURN, 0);
+    application.ProcessMessages();
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(Win32Controls, TabFollowsCreationAndSkipsTheCheckBox) {
+    company.SetFocus();
+    std::vector<HWND> visited{GetFocus()};
+    for (int i = 0; i < 4; ++i) {
+        Press(WM_KEYDOWN, VK_TAB);
+        visited.push_back(GetFocus());
+    }
+    EXPECT_EQ(visited, (std::vector<HWND>{Window(company), Window(user), Window(password),
+                                          Window(button), Window(company)}));
+}
+
+TEST_F(Win32Controls, CheckBoxTogglesByItsMnemonicAndLeavesTheFocusInTheEdit) {
+    EXPECT_FALSE(box.Checked());
+    box.SetChecked(true);
+    EXPECT_TRUE(box.Checked());
+    box.SetChecked(false);
+
+    password.SetFocus();
+    Press(WM_SYSCHAR, L'b');
+    EXPECT_TRUE(box.Checked());
+    EXPECT_TRUE(password.Focused());
+    Press(WM_SYSCHAR, L'B');
+    EXPECT_FALSE(box.Checked());
+    EXPECT_TRUE(password.Focused());
+}
+
+TEST_F(Win32Controls, ImageIsTheDecodedPngScaledToFitAndCentredOverThePanel) {
+    const auto png = std::filesystem::temp_directory_path() / "kolve-controls-test.png";
+    WritePng(png, 8, 4);
+    // 8 × 4 fits 40 × 40 as 40 × 20, centred: rows 10 to 29.
+    factory.AddImage(&back, {10, 10, 40, 40}, png);
+    std::filesystem::remove(png);
+    const HWND image =
+        FindWindowExW(Win32ControlFactory::WindowOf(back), nullptr, L"KolveImage", nullptr);
+    ASSERT_TRUE(image);
+    ExpectAt(image, {10, 10, 40, 40});
+    // What is placed later on the same panel lies over the picture's margins.
+    const Panel& over = factory.AddGradientPanel(&back, {0, 45, 60, 10}, {});
+    EXPECT_EQ(GetWindow(image, GW_HWNDNEXT), nullptr);
+    EXPECT_EQ(GetWindow(image, GW_HWNDPREV), Win32ControlFactory::WindowOf(over));
+    const Snapshot shot(image);
+    const Snapshot panel(Win32ControlFactory::WindowOf(back));
+    const auto at = [&](int x, int y) { return shot.At(form.Scale(x), form.Scale(y)); };
+    // The same point of the panel, seen through the image's transparent parts.
+    const auto behind = [&](int x, int y) {
+        return panel.At(form.Scale(10 + x), form.Scale(10 + y));
+    };
+    EXPECT_EQ(at(10, 20), 0xFF0000u); // the opaque half
+    EXPECT_EQ(at(30, 20), behind(30, 20));
+    EXPECT_EQ(at(10, 5), behind(10, 5));   // above the picture
+    EXPECT_EQ(at(10, 35), behind(10, 35)); // below it
+}
+
+TEST_F(Win32Controls, BrokenPngLeavesTheImageShowingThePanel) {
+    const auto png = std::filesystem::temp_directory_path() / "kolve-controls-broken.png";
+    FILE* file = _wfopen(png.c_str(), L"wb");
+    fputs("not a picture", file);
+    fclose(file);
+    factory.AddImage(&back, {10, 10, 40, 40}, png);
+    std::filesystem::remove(png);
+    const HWND image =
+        FindWindowExW(Win32ControlFactory::WindowOf(back), nullptr, L"KolveImage", nullptr);
+    ASSERT_TRUE(image);
+    const Snapshot shot(image);
+    const Snapshot panel(Win32ControlFactory::WindowOf(back));
+    EXPECT_EQ(shot.At(form.Scale(20), form.Scale(20)), panel.At(form.Scale(30), form.Scale(30)));
+}
+
+TEST_F(Win32Controls, DpiChangeLaysTheControlsOutAgainWithNewFonts) {
+    const HWND edit = Window(company);
+    const auto before = SendMessageW(edit, WM_GETFONT, 0, 0);
+    SetWindowPos(edit, nullptr, 0, 0, 5, 5, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT frame;
+    GetWindowRect(form.Handle(), &frame);
+    const UINT dpi = form.Dpi();
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&frame));
+    ExpectAt(edit, {117, 38, 172, 24});
+    const auto after = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+    EXPECT_NE(reinterpret_cast<LRESULT>(after), before);
+    LOGFONTW logical{};
+    ASSERT_TRUE(GetObjectW(after, sizeof logical, &logical));
+    EXPECT_EQ(logical.lfHeight, -form.Scale(13));
+}
+
+} // namespace
+} // namespace kolve::test

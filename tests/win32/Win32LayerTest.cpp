@@ -1,0 +1,287 @@
+// The Win32 layer: the default exception handling, message boxes, timers, forms and their
+// owners, and OLE on the user-interface thread. Message boxes are read and closed from a
+// thread timer, which their own modal loop runs.
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+#include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32Form.h"
+#include "platform/win32/Win32MessageBox.h"
+
+namespace kolve::test {
+namespace {
+
+struct SeenBox {
+    std::u16string caption;
+    std::u16string text;
+    HWND owner;
+};
+
+std::vector<SeenBox>* seenBoxes = nullptr;
+
+std::u16string WindowText(HWND window) {
+    wchar_t buffer[512] = {};
+    GetWindowTextW(window, buffer, 512);
+    return reinterpret_cast<const char16_t*>(buffer);
+}
+
+// Notes and closes every message box of this thread that is on screen.
+BOOL CALLBACK CloseMessageBox(HWND window, LPARAM) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+        // The text of a message box is the static control with id 0xFFFF.
+        seenBoxes->push_back({WindowText(window), WindowText(GetDlgItem(window, 0xFFFF)),
+                              GetWindow(window, GW_OWNER)});
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+}
+
+void CALLBACK CloseMessageBoxes(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
+}
+
+class Win32Layer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seenBoxes = &boxes;
+        boxCloser = SetTimer(nullptr, 0, 50, CloseMessageBoxes);
+    }
+    void TearDown() override {
+        KillTimer(nullptr, boxCloser);
+        seenBoxes = nullptr;
+    }
+
+    // Ends the run after `ms` even when the test goes wrong.
+    std::unique_ptr<Timer> EndRunAfter(int ms) {
+        auto timer = application.CreateTimer(ms);
+        timer->OnTimer = [this] { application.Terminate(); };
+        timer->SetEnabled(true);
+        return timer;
+    }
+
+    static FormSettings Settings(const std::u16string& caption) {
+        FormSettings settings;
+        settings.Caption = caption;
+        settings.ClientWidth = 400;
+        settings.ClientHeight = 300;
+        return settings;
+    }
+
+    Win32Application application{u"Kolve B2B v3"};
+    std::vector<SeenBox> boxes;
+    UINT_PTR boxCloser = 0;
+};
+
+TEST_F(Win32Layer, OleIsInitialisedAsASingleThreadedApartment) {
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    ASSERT_EQ(CoGetApartmentType(&type, &qualifier), S_OK);
+    EXPECT_EQ(type, APTTYPE_MAINSTA);
+}
+
+TEST_F(Win32Layer, AnExceptionEscapingAHandlerIsShownCaptionedWithTheTitleAndTheRunGoesOn) {
+    auto thrower = application.CreateTimer(20);
+    thrower->OnTimer = [&] {
+        thrower->SetEnabled(false);
+        throw std::runtime_error("Bağlantı kurulamadı <1>");
+    };
+    int laterTicks = 0;
+    auto later = application.CreateTimer(400);
+    later->OnTimer = [&] {
+        ++laterTicks;
+        application.Terminate();
+    };
+    thrower->SetEnabled(true);
+    later->SetEnabled(true);
+    const auto guard = EndRunAfter(30000);
+    application.Run();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, u"Kolve B2B v3");
+    EXPECT_EQ(boxes[0].text, u"Bağlantı kurulamadı <1>");
+    EXPECT_EQ(laterTicks, 1) << "the program goes on after the box";
+}
+
+TEST_F(Win32Layer, MessageBoxesShowTheirCaptionAndTextModalToTheActiveForm) {
+    auto form = application.CreateForm(Settings(u"Kolve B2B v3"));
+    application.MessageBox(u"Müşteri kodu boş", u"Uyarı", MessageIcon::Warning);
+    form->Show();
+    application.ProcessMessages();
+    ASSERT_EQ(GetActiveWindow(), static_cast<Win32Form&>(*form).Handle());
+    application.MessageBox(u"Şifre boş", u"Uyarı", MessageIcon::Warning);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, u"Uyarı");
+    EXPECT_EQ(boxes[0].text, u"Müşteri kodu boş");
+    EXPECT_EQ(boxes[0].owner, nullptr) << "no form on screen yet";
+    EXPECT_EQ(boxes[1].text, u"Şifre boş");
+    EXPECT_EQ(boxes[1].owner, static_cast<Win32Form&>(*form).Handle());
+}
+
+TEST(Win32MessageBoxStyle, EachIconHasItsSystemIconAndOneOkButton) {
+    const struct {
+        MessageIcon icon;
+        UINT style;
+    } cases[] = {{MessageIcon::None, MB_OK},
+                 {MessageIcon::Information, MB_OK | MB_ICONINFORMATION},
+                 {MessageIcon::Warning, MB_OK | MB_ICONWARNING},
+                 {MessageIcon::Error, MB_OK | MB_ICONERROR}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageBoxStyle(c.icon), c.style) << static_cast<int>(c.icon);
+}
+
+TEST_F(Win32Layer, TimersRepeatUntilDisabledAndAOneShotFiresOnce) {
+    auto periodic = application.CreateTimer(30);
+    auto oneShot = application.CreateTimer(30);
+    int periodicTicks = 0, oneShotTicks = 0;
+    periodic->OnTimer = [&] {
+        if (++periodicTicks == 3)
+            periodic->SetEnabled(false);
+    };
+    oneShot->OnTimer = [&] {
+        ++oneShotTicks;
+        oneShot->SetEnabled(false);
+    };
+    // Ends the run once the periodic timer is done, a while after the one-shot's only tick.
+    auto end = application.CreateTimer(600);
+    end->OnTimer = [&] { application.Terminate(); };
+    EXPECT_FALSE(periodic->Enabled());
+    EXPECT_EQ(periodic->Interval(), 30);
+    periodic->SetEnabled(true);
+    oneShot->SetEnabled(true);
+    end->SetEnabled(true);
+    application.Run();
+    EXPECT_EQ(periodicTicks, 3);
+    EXPECT_EQ(oneShotTicks, 1);
+    EXPECT_FALSE(periodic->Enabled());
+}
+
+TEST_F(Win32Layer, TheFirstFormIsTheMainFormAndClosingItEndsTheRun) {
+    auto form = application.CreateForm(Settings(u"Kolve Q7RN - Yükleniyor..."));
+    auto second = application.CreateForm(Settings(u"İkinci"));
+    EXPECT_EQ(application.MainForm(), form.get());
+    EXPECT_EQ(form->Caption(), u"Kolve Q7RN - Yükleniyor...");
+    form->SetCaption(u"Kolve B2B - Çıkış");
+    EXPECT_EQ(form->Caption(), u"Kolve B2B - Çıkış");
+    bool visibleInOnShow = true;
+    int closes = 0;
+    form->OnShow = [&] { visibleInOnShow = form->Visible(); };
+    form->OnClose = [&] { ++closes; };
+    auto closer = application.CreateTimer(200);
+    closer->OnTimer = [&] {
+        closer->SetEnabled(false);
+        EXPECT_TRUE(form->Visible()) << "Run shows the main form";
+        PostMessageW(static_cast<Win32Form&>(*form).Handle(), WM_CLOSE, 0, 0);
+    };
+    closer->SetEnabled(true);
+    const auto guard = EndRunAfter(30000);
+    application.Run();
+    EXPECT_FALSE(visibleInOnShow);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(guard->Enabled()) << "the close ended the run, not the guard";
+}
+
+TEST_F(Win32Layer, AnotherFormIsClosedAndHiddenWithoutEndingTheRun) {
+    auto mainForm = application.CreateForm(Settings(u"Ana"));
+    auto other = application.CreateForm(Settings(u"Diğer"));
+    other->Show();
+    EXPECT_TRUE(other->Visible());
+    int closes = 0;
+    other->OnClose = [&] { ++closes; };
+    SendMessageW(static_cast<Win32Form&>(*other).Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(other->Visible());
+    other->Show();
+    other->Hide();
+    EXPECT_FALSE(other->Visible());
+    // The run would have ended at once had the close asked for it.
+    int ticks = 0;
+    auto end = application.CreateTimer(100);
+    end->OnTimer = [&] {
+        ++ticks;
+        application.Terminate();
+    };
+    end->SetEnabled(true);
+    application.Run();
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(Win32Layer, OtherFormsAreOwnedByTheMainFormUnlessTheyHaveATaskbarEntryOfTheirOwn) {
+    auto mainForm = application.CreateForm(Settings(u"Giriş"));
+    auto owned = application.CreateForm(Settings(u"Sahipli"));
+    FormSettings own = Settings(u"Portal");
+    own.OwnTaskbarEntry = true;
+    auto independent = application.CreateForm(own);
+    const HWND mainWindow = static_cast<Win32Form&>(*mainForm).Handle();
+    const HWND ownedWindow = static_cast<Win32Form&>(*owned).Handle();
+    const HWND independentWindow = static_cast<Win32Form&>(*independent).Handle();
+    EXPECT_EQ(GetWindow(mainWindow, GW_OWNER), nullptr);
+    EXPECT_EQ(GetWindow(ownedWindow, GW_OWNER), mainWindow);
+    EXPECT_EQ(GetWindow(independentWindow, GW_OWNER), nullptr);
+    EXPECT_EQ(GetWindowLongPtrW(ownedWindow, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    EXPECT_NE(GetWindowLongPtrW(independentWindow, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+}
+
+TEST_F(Win32Layer, TheFrameFollowsTheSettingsAndTheClientAreaIsSizedAt96Dpi) {
+    const struct {
+        bool resizable, minimize, maximize;
+    } cases[] = {{false, false, false}, {true, true, true}, {false, true, false}};
+    for (const auto& c : cases) {
+        FormSettings settings = Settings(u"Çerçeve");
+        settings.ClientWidth = 300;
+        settings.ClientHeight = 200;
+        settings.Resizable = c.resizable;
+        settings.MinimizeButton = c.minimize;
+        settings.MaximizeButton = c.maximize;
+        auto form = application.CreateForm(settings);
+        auto& win32Form = static_cast<Win32Form&>(*form);
+        const LONG_PTR style = GetWindowLongPtrW(win32Form.Handle(), GWL_STYLE);
+        EXPECT_EQ((style & WS_THICKFRAME) != 0, c.resizable);
+        EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, c.minimize);
+        EXPECT_EQ((style & WS_MAXIMIZEBOX) != 0, c.maximize);
+        EXPECT_NE(style & WS_SYSMENU, 0) << "the close box is always there";
+        EXPECT_NE(GetWindowLongPtrW(win32Form.Handle(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0);
+        RECT client;
+        GetClientRect(win32Form.Handle(), &client);
+        EXPECT_EQ(client.right, win32Form.Scale(300));
+        EXPECT_EQ(client.bottom, win32Form.Scale(200));
+        EXPECT_EQ(win32Form.Scale(96), static_cast<int>(win32Form.Dpi()));
+    }
+}
+
+TEST_F(Win32Layer, AFormOverTheMainFormIsCentredOnIt) {
+    auto mainForm = application.CreateForm(Settings(u"Ana"));
+    FormSettings small = Settings(u"Küçük");
+    small.ClientWidth = 200;
+    small.ClientHeight = 100;
+    auto other = application.CreateForm(small);
+    mainForm->Show();
+    other->Show();
+    RECT mainRect, otherRect;
+    GetWindowRect(static_cast<Win32Form&>(*mainForm).Handle(), &mainRect);
+    GetWindowRect(static_cast<Win32Form&>(*other).Handle(), &otherRect);
+    EXPECT_NEAR((mainRect.left + mainRect.right) / 2, (otherRect.left + otherRect.right) / 2, 1);
+    EXPECT_NEAR((mainRect.top + mainRect.bottom) / 2, (otherRect.top + otherRect.bottom) / 2, 1);
+}
+
+TEST_F(Win32Layer, ProcessMessagesHandlesWhatIsWaitingAndLeavesTheTerminateRequestToRun) {
+    auto form = application.CreateForm(Settings(u"Ana"));
+    int moves = 0;
+    form->OnMoved = [&] { ++moves; };
+    const HWND window = static_cast<Win32Form&>(*form).Handle();
+    PostMessageW(window, WM_MOVE, 0, 0);
+    application.Terminate();
+    application.ProcessMessages();
+    EXPECT_EQ(moves, 1);
+    MSG quit;
+    ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    application.Run(); // returns at once with the request
+}
+
+} // namespace
+} // namespace kolve::test
