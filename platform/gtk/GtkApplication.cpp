@@ -14,7 +14,7 @@
 #include "platform/gtk/GtkMessageBox.h"
 #include "platform/gtk/GtkTimer.h"
 #include "platform/process/ExecutablePath.h"
-#include "platform/text/Utf.h"
+#include "platform/ui/HandlerExceptions.h"
 
 namespace kolve {
 namespace {
@@ -103,13 +103,8 @@ void GtkApplication::Run() {
 }
 
 void GtkApplication::Invoke(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        HandleException(Utf8ToUtf16(e.what()));
-    } catch (...) {
-        HandleException(u"An unknown error occurred.");
-    }
+    if (const auto text = RunCatchingExceptions(handler))
+        HandleException(*text);
 }
 
 void GtkApplication::HandleException(const std::u16string& text) {

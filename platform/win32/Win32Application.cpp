@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/text/Utf.h"
+#include "platform/ui/HandlerExceptions.h"
 #include "platform/win32/Win32Form.h"
 #include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Timer.h"
@@ -85,13 +85,8 @@ void Win32Application::Run() {
 }
 
 void Win32Application::Invoke(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        HandleException(Utf8ToUtf16(e.what()));
-    } catch (...) {
-        HandleException(u"An unknown error occurred.");
-    }
+    if (const auto text = RunCatchingExceptions(handler))
+        HandleException(*text);
 }
 
 void Win32Application::HandleException(const std::u16string& text) {

@@ -3,6 +3,7 @@
 // DPI change. Keys go through the application's message loop and so the dialog manager.
 #include "platform/win32/Win32Controls.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
@@ -347,6 +348,60 @@ TEST_F(Win32Controls, BrokenPngLeavesTheImageShowingThePanel) {
     const Snapshot shot(image);
     const Snapshot panel(Win32ControlFactory::WindowOf(back));
     EXPECT_EQ(shot.At(form.Scale(20), form.Scale(20)), panel.At(form.Scale(30), form.Scale(30)));
+}
+
+// The ink of a label's text: the first and last columns and rows its text changes, found by
+// painting it again without text.
+RECT InkOf(Label& label, HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    const std::u16string text = label.Text();
+    const Snapshot drawn(window);
+    label.SetText(u"");
+    const Snapshot empty(window);
+    label.SetText(text);
+    RECT ink{client.right, client.bottom, -1, -1};
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (drawn.At(x, y) != empty.At(x, y)) {
+                ink.left = std::min<LONG>(ink.left, x);
+                ink.right = std::max<LONG>(ink.right, x);
+                ink.top = std::min<LONG>(ink.top, y);
+                ink.bottom = std::max<LONG>(ink.bottom, y);
+            }
+    return ink;
+}
+
+// The version label on the caption band: bold Tahoma, right-aligned in a rectangle with room to
+// spare. Its text fits the rectangle in its font, and every character of it is drawn: its ink is
+// as wide as that of the same label in a rectangle far wider, and lies at the right edge,
+// centred vertically.
+TEST_F(Win32Controls, RightAlignedLabelDrawsAllOfItsTextInsideItsRectangle) {
+    const FontSpec font{"Tahoma", 12, true, 0xFFFFFF};
+    Label& version =
+        factory.AddLabel(&login, {164, 3, 125, 18}, u"v 3.0.0.1", font, TextAlign::Right);
+    Label& wide = factory.AddLabel(&login, {0, 3, 321, 18}, u"v 3.0.0.1", font, TextAlign::Right);
+    const HWND window = Window(version);
+    RECT client;
+    GetClientRect(window, &client);
+
+    const HDC dc = GetDC(window);
+    const HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, L"v 3.0.0.1", 9, &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    ASSERT_LE(extent.cx, client.right);
+
+    const RECT ink = InkOf(version, window);
+    const RECT full = InkOf(wide, Window(wide));
+    ASSERT_GE(ink.right, 0) << "no text drawn";
+    EXPECT_EQ(ink.right - ink.left, full.right - full.left);
+    EXPECT_GE(ink.left, client.right - extent.cx);
+    EXPECT_GE(ink.right, client.right - form.Scale(6));
+    EXPECT_GT(ink.top, 0);
+    EXPECT_LT(ink.bottom, client.bottom - 1);
 }
 
 TEST_F(Win32Controls, DpiChangeLaysTheControlsOutAgainWithNewFonts) {
