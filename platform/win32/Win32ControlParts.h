@@ -107,6 +107,15 @@ public:
     virtual LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) {
         return CallWindowProcW(original_, window, message, wParam, lParam);
     }
+    // The answer to WM_GETDLGCODE of a control that takes Enter itself even under the dialog
+    // manager: the class's own answer, and all keys when the key asked about is Enter.
+    LRESULT WantEnter(WPARAM wParam, LPARAM lParam) {
+        LRESULT code = Element::Message(WM_GETDLGCODE, wParam, lParam);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+            code |= DLGC_WANTALLKEYS;
+        return code;
+    }
     // The DPI changed: the window has its new rectangle and font already.
     virtual void Rescaled(UINT) {}
     // A notification code of WM_COMMAND from this window.

@@ -40,14 +40,9 @@ public:
 
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
-        case WM_GETDLGCODE: {
+        case WM_GETDLGCODE:
             // Enter goes to the edit even under the dialog manager, for OnKeyDown.
-            LRESULT code = Element::Message(message, wParam, lParam);
-            const auto* key = reinterpret_cast<const MSG*>(lParam);
-            if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
-                code |= DLGC_WANTALLKEYS;
-            return code;
-        }
+            return WantEnter(wParam, lParam);
         case WM_KEYDOWN:
             application_.Invoke([&] {
                 if (OnKeyDown)

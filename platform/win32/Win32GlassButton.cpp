@@ -37,14 +37,9 @@ public:
             hovered_ = false;
             InvalidateRect(window, nullptr, FALSE);
             break;
-        case WM_GETDLGCODE: {
+        case WM_GETDLGCODE:
             // Enter on the focused button clicks it, as Space does.
-            LRESULT code = Element::Message(message, wParam, lParam);
-            const auto* key = reinterpret_cast<const MSG*>(lParam);
-            if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
-                code |= DLGC_WANTALLKEYS;
-            return code;
-        }
+            return WantEnter(wParam, lParam);
         case WM_KEYDOWN:
             if (wParam == VK_RETURN) {
                 Click();
