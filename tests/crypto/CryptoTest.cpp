@@ -190,7 +190,7 @@ TEST(HkdfSha256, MatchesRfc5869) {
     EXPECT_THROW(HkdfSha256(Repeat(1, 16), {}, {}, tooLong), CryptoError);
 }
 
-// The test cases of the GCM specification (McGrew and Viega) with a 256-bit key.
+// The published GCM test vectors of McGrew and Viega with a 256-bit key.
 struct GcmCase {
     const char* name;
     Bytes key, nonce, aad, plain;
@@ -218,7 +218,7 @@ std::vector<GcmCase> GcmCases() {
     };
 }
 
-TEST(Aes256Gcm, SealMatchesTheSpecificationAndOpenReverses) {
+TEST(Aes256Gcm, SealMatchesThePublishedVectorsAndOpenReverses) {
     for (const GcmCase& c : GcmCases()) {
         Bytes cipher(c.plain.size());
         Bytes tag(kGcmTagBytes);
