@@ -79,7 +79,7 @@ int Run() {
                      DialogServices(settings.PasswordKey),
                      PortalHandOver{[&](const std::u16string& link) { MainForm->url = link; },
                                     [&] { MainForm->Show(); }},
-                     folder / "banner.png");
+                     folder / "banner");
 
     // 6. The portal window, hidden until the dialog hands the link over.
     MainForm = std::make_unique<TMainForm>(application, *BrowserLoader, *BrowserLoader);

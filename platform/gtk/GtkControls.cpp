@@ -214,21 +214,26 @@ Panel& GtkControlFactory::AddCaptionPanel(Panel* parent, Rect rect, const std::u
 
 namespace {
 
-// Shows `png` scaled proportionally to fit `width` × `height` (logical pixels) in `image`,
-// rendered from the full picture at the widget's scale factor so that a high-resolution screen
-// (GDK_SCALE=2) gets a sharp picture rather than a blown-up small one.
-void ShowScaledPicture(Gtk::Image& image, const std::filesystem::path& png, int width, int height) {
+// Shows the picture for the widget's scale factor in `image`, fitted into `width` × `height`
+// logical pixels: `<picture>@2x.png` from a factor of 2 on, `<picture>.png` below, so that a
+// high-resolution screen (GDK_SCALE=2) gets a sharp picture rather than a blown-up small one.
+// The files are rendered at the size they are drawn, so usually nothing is scaled; a file of
+// another size is scaled proportionally. Only the surface shown is kept.
+void ShowPicture(Gtk::Image& image, const std::filesystem::path& picture, int width, int height) {
+    const int factor = image.get_scale_factor();
+    std::filesystem::path file = picture;
+    file += factor >= 2 ? "@2x.png" : ".png";
     try {
-        auto picture = Gdk::Pixbuf::create_from_file(png.string());
-        const int factor = image.get_scale_factor();
-        const double scale = std::min(static_cast<double>(width) / picture->get_width(),
-                                      static_cast<double>(height) / picture->get_height()) *
+        auto pixels = Gdk::Pixbuf::create_from_file(file.string());
+        const double scale = std::min(static_cast<double>(width) / pixels->get_width(),
+                                      static_cast<double>(height) / pixels->get_height()) *
                              factor;
-        auto scaled = picture->scale_simple(std::max(1, int(picture->get_width() * scale + 0.5)),
-                                            std::max(1, int(picture->get_height() * scale + 0.5)),
-                                            Gdk::INTERP_HYPER);
+        const int fittedWidth = std::max(1, int(pixels->get_width() * scale + 0.5));
+        const int fittedHeight = std::max(1, int(pixels->get_height() * scale + 0.5));
+        if (fittedWidth != pixels->get_width() || fittedHeight != pixels->get_height())
+            pixels = pixels->scale_simple(fittedWidth, fittedHeight, Gdk::INTERP_HYPER);
         cairo_surface_t* surface =
-            gdk_cairo_surface_create_from_pixbuf(scaled->gobj(), factor, nullptr);
+            gdk_cairo_surface_create_from_pixbuf(pixels->gobj(), factor, nullptr);
         gtk_image_set_from_surface(image.gobj(), surface);
         cairo_surface_destroy(surface);
     } catch (const Glib::Error&) {
@@ -239,14 +244,14 @@ void ShowScaledPicture(Gtk::Image& image, const std::filesystem::path& png, int 
 
 } // namespace
 
-void GtkControlFactory::AddImage(Panel* parent, Rect rect, const std::filesystem::path& png) {
+void GtkControlFactory::AddImage(Panel* parent, Rect rect, const std::filesystem::path& picture) {
     auto image = std::make_unique<Gtk::Image>();
     Gtk::Image& shown = *image;
-    ShowScaledPicture(shown, png, rect.Width, rect.Height);
+    ShowPicture(shown, picture, rect.Width, rect.Height);
     // The factor is known for sure once the window is on a screen, and changes when the
     // window moves to a screen with another one: render again then.
     shown.property_scale_factor().signal_changed().connect(
-        [&shown, png, rect] { ShowScaledPicture(shown, png, rect.Width, rect.Height); });
+        [&shown, picture, rect] { ShowPicture(shown, picture, rect.Width, rect.Height); });
     Place(parent, shown, rect, false); // Gtk::Image centres its picture in its allocation
     decorations_.push_back(std::move(image));
 }

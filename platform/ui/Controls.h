@@ -97,8 +97,12 @@ public:
     virtual Panel& AddGradientPanel(Panel* parent, Rect rect, const GradientPanelStyle& style) = 0;
     virtual Panel& AddCaptionPanel(Panel* parent, Rect rect, const std::u16string& caption,
                                    const CaptionPanelStyle& style) = 0;
-    // A PNG scaled proportionally to fit the rectangle and centred in it.
-    virtual void AddImage(Panel* parent, Rect rect, const std::filesystem::path& png) = 0;
+    // A picture scaled proportionally to fit the rectangle and centred in it. `picture` names
+    // its files without their extension: `<picture>.<ext>` as drawn on a screen at the usual
+    // scale and `<picture>@2x.<ext>` at twice it, in the backend's own picture format (PNG
+    // for GTK, 32-bit BMP with alpha on Windows), so that the usual scales need no scaling.
+    // A missing or broken file leaves the image empty.
+    virtual void AddImage(Panel* parent, Rect rect, const std::filesystem::path& picture) = 0;
     virtual Label& AddLabel(Panel* parent, Rect rect, const std::u16string& text,
                             const FontSpec& font, TextAlign align) = 0;
     // `password`: every character is shown as "*".

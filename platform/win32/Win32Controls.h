@@ -29,7 +29,7 @@ public:
     Panel& AddGradientPanel(Panel* parent, Rect rect, const GradientPanelStyle& style) override;
     Panel& AddCaptionPanel(Panel* parent, Rect rect, const std::u16string& caption,
                            const CaptionPanelStyle& style) override;
-    void AddImage(Panel* parent, Rect rect, const std::filesystem::path& png) override;
+    void AddImage(Panel* parent, Rect rect, const std::filesystem::path& picture) override;
     Label& AddLabel(Panel* parent, Rect rect, const std::u16string& text, const FontSpec& font,
                     TextAlign align) override;
     Edit& AddEdit(Panel* parent, Rect rect, const FontSpec& font, bool password,

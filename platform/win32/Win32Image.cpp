@@ -1,9 +1,13 @@
-// The banner picture: a PNG decoded and scaled through WIC, drawn with its alpha over the panel.
+// The banner picture: 32-bit BMPs with alpha rendered at the sizes the dialog draws them,
+// drawn with their alpha over the panel. No image decoder is loaded for it: at the usual
+// scales the file's pixels are drawn as they are.
+#include "platform/win32/BgraPicture.h"
 #include "platform/win32/Win32ControlParts.h"
+#include "platform/win32/Win32Form.h"
 
 #include <algorithm>
-#include <initializer_list>
-#include <wincodec.h>
+#include <fstream>
+#include <iterator>
 
 namespace kolve {
 
@@ -11,11 +15,12 @@ using namespace win32controls;
 
 namespace {
 
-// A PNG decoded with WIC into premultiplied BGRA, scaled proportionally to fit the window and
-// drawn centred with its alpha over the panel behind it.
+// `<picture>.bmp` on a screen at the usual 96 DPI or below, `<picture>@2x.bmp` above it,
+// scaled proportionally to fit the window when its size differs, and drawn centred with its
+// alpha over the panel behind it.
 class Win32Image final : public Element {
 public:
-    explicit Win32Image(std::filesystem::path png) : png_(std::move(png)) {}
+    explicit Win32Image(std::filesystem::path picture) : picture_(std::move(picture)) {}
     ~Win32Image() override {
         Destroy();
         Drop();
@@ -52,67 +57,45 @@ public:
         return DefWindowProcW(window, message, wParam, lParam);
     }
 
-    void Rescaled(UINT) override {
+    void Rescaled(UINT dpi) override {
         Drop();
-        Decode();
+        Load(dpi);
         InvalidateRect(window, nullptr, FALSE);
     }
 
-    // Decodes and scales the picture for the window's current size. A missing or broken file
-    // leaves the image empty: the dialog works without its banner.
-    void Decode() {
+    // Reads the picture for `dpi` and fits it into the window's current size. A missing or
+    // broken file leaves the image empty: the dialog works without its banner.
+    void Load(UINT dpi) {
+        std::filesystem::path file = picture_;
+        file += dpi > USER_DEFAULT_SCREEN_DPI ? L"@2x.bmp" : L".bmp";
+        std::ifstream stream(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(stream), {}};
+        const std::optional<BgraPicture> read = ReadBgraBmp(bytes);
+        if (!read)
+            return;
         RECT client;
         GetClientRect(window, &client);
-        IWICImagingFactory* factory = nullptr;
-        IWICBitmapDecoder* decoder = nullptr;
-        IWICBitmapFrameDecode* frame = nullptr;
-        IWICFormatConverter* converter = nullptr;
-        IWICBitmapScaler* scaler = nullptr;
-        UINT width = 0, height = 0;
-        bool decoded =
-            SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_PPV_ARGS(&factory))) &&
-            SUCCEEDED(factory->CreateDecoderFromFilename(
-                png_.c_str(), nullptr, GENERIC_READ, WICDecodeMetadataCacheOnDemand, &decoder)) &&
-            SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&width, &height)) &&
-            width > 0 && height > 0 && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-            SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA,
-                                            WICBitmapDitherTypeNone, nullptr, 0,
-                                            WICBitmapPaletteTypeCustom)) &&
-            SUCCEEDED(factory->CreateBitmapScaler(&scaler));
-        if (decoded) {
-            const double scale = std::min(static_cast<double>(client.right) / width,
-                                          static_cast<double>(client.bottom) / height);
-            size_ = {std::max(1, static_cast<int>(width * scale + 0.5)),
-                     std::max(1, static_cast<int>(height * scale + 0.5))};
-            decoded = SUCCEEDED(scaler->Initialize(converter, UINT(size_.cx), UINT(size_.cy),
-                                                   WICBitmapInterpolationModeFant)) &&
-                      CopyInto(*scaler);
-        }
-        for (IUnknown* object :
-             std::initializer_list<IUnknown*>{scaler, converter, frame, decoder, factory})
-            if (object)
-                object->Release();
-        if (!decoded)
-            Drop();
-    }
-
-private:
-    bool CopyInto(IWICBitmapSource& source) {
+        const double scale = std::min(static_cast<double>(client.right) / read->Width,
+                                      static_cast<double>(client.bottom) / read->Height);
+        const BgraPicture fitted =
+            Resampled(*read, std::max(1, static_cast<int>(read->Width * scale + 0.5)),
+                      std::max(1, static_cast<int>(read->Height * scale + 0.5)));
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = size_.cx;
-        info.bmiHeader.biHeight = -size_.cy; // top-down, as WIC's rows come
+        info.bmiHeader.biWidth = fitted.Width;
+        info.bmiHeader.biHeight = -fitted.Height; // top-down, as the rows are kept
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        picture_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const UINT stride = UINT(size_.cx) * 4;
-        return picture_ && SUCCEEDED(source.CopyPixels(nullptr, stride, stride * UINT(size_.cy),
-                                                       static_cast<BYTE*>(bits)));
+        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap_)
+            return;
+        std::copy(fitted.Pixels.begin(), fitted.Pixels.end(), static_cast<std::uint32_t*>(bits));
+        size_ = {fitted.Width, fitted.Height};
     }
 
+private:
     void Paint(HDC target) {
         RECT client;
         GetClientRect(window, &client);
@@ -125,9 +108,9 @@ private:
             MapWindowPoints(window, parent, &origin, 1);
             panel->PaintBackground(dc, origin, {client.right, client.bottom});
         }
-        if (picture_) {
+        if (bitmap_) {
             const HDC source = CreateCompatibleDC(target);
-            const HGDIOBJ previous = SelectObject(source, picture_);
+            const HGDIOBJ previous = SelectObject(source, bitmap_);
             const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
             AlphaBlend(dc, (client.right - size_.cx) / 2, (client.bottom - size_.cy) / 2, size_.cx,
                        size_.cy, source, 0, 0, size_.cx, size_.cy, blend);
@@ -141,13 +124,13 @@ private:
     }
 
     void Drop() {
-        if (picture_)
-            DeleteObject(picture_);
-        picture_ = nullptr;
+        if (bitmap_)
+            DeleteObject(bitmap_);
+        bitmap_ = nullptr;
     }
 
-    std::filesystem::path png_;
-    HBITMAP picture_ = nullptr;
+    std::filesystem::path picture_;
+    HBITMAP bitmap_ = nullptr;
     SIZE size_{};
 };
 
@@ -158,10 +141,11 @@ LRESULT CALLBACK win32controls::ImageProcedure(HWND window, UINT message, WPARAM
     return Win32Image::Procedure(window, message, wParam, lParam);
 }
 
-void Win32ControlFactory::AddImage(Panel* parent, Rect rect, const std::filesystem::path& png) {
-    auto image = std::make_unique<Win32Image>(png);
+void Win32ControlFactory::AddImage(Panel* parent, Rect rect,
+                                   const std::filesystem::path& picture) {
+    auto image = std::make_unique<Win32Image>(picture);
     images_.push_back(Create(*image, parent, rect, kImageClass, L"", WS_VISIBLE | WS_CLIPSIBLINGS));
-    image->Decode();
+    image->Load(form_.Dpi());
     elements_.push_back(std::move(image));
 }
 

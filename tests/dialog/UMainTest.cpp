@@ -83,7 +83,7 @@ protected:
             application, window, controls, services,
             PortalHandOver{[this](const std::u16string& link) { portalUrl = link; },
                            [this] { ++portalShows; }},
-            "banner.png");
+            "banner");
         window.Show();
     }
 

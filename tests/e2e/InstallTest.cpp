@@ -195,8 +195,9 @@ TEST_F(InstalledLauncher, InstallsRunsFromTheMenuEntryAndKeepsTheRememberedSignI
 
     const ProcessResult installed = Install(app, env);
     ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
-    for (const char* file : {"kolve-b2b", "kolve-link", "librijndael.so", "libkolve-browser.so",
-                             "banner.png", "portal.ini.example", "kolve-b2b.desktop"})
+    for (const char* file :
+         {"kolve-b2b", "kolve-link", "librijndael.so", "libkolve-browser.so", "banner.png",
+          "banner@2x.png", "portal.ini.example", "kolve-b2b.desktop"})
         EXPECT_TRUE(fs::is_regular_file(app / file)) << file;
     EXPECT_FALSE(fs::exists(app / "portal.ini")) << "only the template is installed";
     EXPECT_NE(installed.out.find("portal.ini.example"), std::string::npos)
@@ -293,8 +294,8 @@ TEST_F(InstalledLauncher, AtTwiceTheSizeTheDialogKeepsItsLayoutAndTheBannerStays
     EXPECT_GE(distance, 0);
     EXPECT_LT(distance, 0.03) << "the large dialog differs from the normal one";
 
-    // The banner (325 × 82 at the top left) is drawn from the full picture at twice the
-    // pixels: much finer than the normal dialog's banner blown up to the same size.
+    // The banner (325 × 82 at the top left) is drawn from its picture at twice the pixels:
+    // much finer than the normal dialog's banner blown up to the same size.
     const fs::path banner2 = dir / "banner2.png", bannerBlownUp = dir / "banner1x2.png";
     RunProcess("/usr/bin/convert",
                {shot2.string(), "-crop", "640x150+4+16", "+repage", banner2.string()});

@@ -23,7 +23,8 @@ class LauncherEndToEnd : public ::testing::Test {
 protected:
     LauncherEndToEnd() {
         // The launcher needs its libraries and banner beside it, as when installed.
-        for (const char* file : {"librijndael.so", "libkolve-browser.so", "banner.png"})
+        for (const char* file : {"librijndael.so", "libkolve-browser.so", "banner.png",
+                                 "banner@2x.png"})
             std::filesystem::copy_file(std::filesystem::path(KOLVE_BIN_DIR) / file, app / file);
     }
 

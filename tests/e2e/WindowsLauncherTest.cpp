@@ -45,7 +45,8 @@ protected:
         if (!fs::exists(kWindowsBin / "kolve-b2b.exe"))
             GTEST_SKIP() << "no Windows build in " << kWindowsBin << ": build the windows preset";
         fs::create_directories(app);
-        for (const char* file : {"kolve-b2b.exe", "Rijndael.dll", "banner.png"})
+        for (const char* file : {"kolve-b2b.exe", "Rijndael.dll", "banner.bmp",
+                                 "banner@2x.bmp"})
             fs::copy_file(kWindowsBin / file, app / file);
         WriteFile(app / "portal.ini", kSettings);
         UseTurkishKeyboard();

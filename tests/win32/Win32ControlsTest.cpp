@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
-#include <wincodec.h>
+#include <windows.h>
 
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"
@@ -49,39 +50,40 @@ RECT PlaceInParent(HWND window) {
     return place;
 }
 
-// Writes a `width` × `height` PNG whose left half is opaque red and right half transparent.
-void WritePng(const std::filesystem::path& path, UINT width, UINT height) {
-    std::vector<BYTE> pixels(width * height * 4, 0);
-    for (UINT y = 0; y < height; ++y)
-        for (UINT x = 0; x < width / 2; ++x) {
-            BYTE* pixel = &pixels[(y * width + x) * 4];
-            pixel[2] = 0xFF; // red, in BGRA
-            pixel[3] = 0xFF;
-        }
-    IWICImagingFactory* factory = nullptr;
-    IWICStream* stream = nullptr;
-    IWICBitmapEncoder* encoder = nullptr;
-    IWICBitmapFrameEncode* frame = nullptr;
-    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr,
-                                              CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)));
-    ASSERT_HRESULT_SUCCEEDED(factory->CreateStream(&stream));
-    ASSERT_HRESULT_SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE));
-    ASSERT_HRESULT_SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder));
-    ASSERT_HRESULT_SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache));
-    ASSERT_HRESULT_SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr));
-    ASSERT_HRESULT_SUCCEEDED(frame->Initialize(nullptr));
-    ASSERT_HRESULT_SUCCEEDED(frame->SetSize(width, height));
-    ASSERT_HRESULT_SUCCEEDED(frame->SetPixelFormat(&format));
-    ASSERT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA));
-    ASSERT_HRESULT_SUCCEEDED(
-        frame->WritePixels(height, width * 4, UINT(pixels.size()), pixels.data()));
-    ASSERT_HRESULT_SUCCEEDED(frame->Commit());
-    ASSERT_HRESULT_SUCCEEDED(encoder->Commit());
-    frame->Release();
-    encoder->Release();
-    stream->Release();
-    factory->Release();
+// Writes `<stem>.bmp` (`width` × `height`) and `<stem>@2x.bmp` (twice the size), 32-bit BMPs
+// whose left half is opaque red and right half transparent, as the image control reads them.
+void WriteBmps(const std::filesystem::path& stem, int width, int height) {
+    for (const int scale : {1, 2}) {
+        const int w = width * scale, h = height * scale;
+        BITMAPFILEHEADER file{};
+        BITMAPINFOHEADER info{};
+        file.bfType = 0x4D42; // "BM"
+        file.bfOffBits = sizeof file + sizeof info;
+        file.bfSize = file.bfOffBits + DWORD(w * h * 4);
+        info.biSize = sizeof info;
+        info.biWidth = w;
+        info.biHeight = h;
+        info.biPlanes = 1;
+        info.biBitCount = 32;
+        std::vector<DWORD> pixels(std::size_t(w * h), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w / 2; ++x)
+                pixels[std::size_t(y * w + x)] = 0xFFFF0000; // opaque red, 0xAARRGGBB
+        std::filesystem::path path = stem;
+        path += scale == 1 ? L".bmp" : L"@2x.bmp";
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&file), sizeof file);
+        out.write(reinterpret_cast<const char*>(&info), sizeof info);
+        out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size() * 4));
+        ASSERT_TRUE(out.good());
+    }
+}
+
+void RemoveBmps(const std::filesystem::path& stem) {
+    for (const wchar_t* suffix : {L".bmp", L"@2x.bmp"}) {
+        std::filesystem::path path = stem;
+        std::filesystem::remove(path += suffix);
+    }
 }
 
 // What a window paints, as 0xRRGGBB per pixel, through WM_PRINTCLIENT.
@@ -308,12 +310,12 @@ TEST_F(Win32Controls, CheckBoxTogglesByItsMnemonicAndLeavesTheFocusInTheEdit) {
     EXPECT_TRUE(password.Focused());
 }
 
-TEST_F(Win32Controls, ImageIsTheDecodedPngScaledToFitAndCentredOverThePanel) {
-    const auto png = std::filesystem::temp_directory_path() / "kolve-controls-test.png";
-    WritePng(png, 8, 4);
+TEST_F(Win32Controls, ImageIsThePictureScaledToFitAndCentredOverThePanel) {
+    const auto stem = std::filesystem::temp_directory_path() / "kolve-controls-test";
+    WriteBmps(stem, 8, 4);
     // 8 × 4 fits 40 × 40 as 40 × 20, centred: rows 10 to 29.
-    factory.AddImage(&back, {10, 10, 40, 40}, png);
-    std::filesystem::remove(png);
+    factory.AddImage(&back, {10, 10, 40, 40}, stem);
+    RemoveBmps(stem);
     const HWND image =
         FindWindowExW(Win32ControlFactory::WindowOf(back), nullptr, L"KolveImage", nullptr);
     ASSERT_TRUE(image);
@@ -335,13 +337,14 @@ TEST_F(Win32Controls, ImageIsTheDecodedPngScaledToFitAndCentredOverThePanel) {
     EXPECT_EQ(at(10, 35), behind(10, 35)); // below it
 }
 
-TEST_F(Win32Controls, BrokenPngLeavesTheImageShowingThePanel) {
-    const auto png = std::filesystem::temp_directory_path() / "kolve-controls-broken.png";
-    FILE* file = _wfopen(png.c_str(), L"wb");
-    fputs("not a picture", file);
-    fclose(file);
-    factory.AddImage(&back, {10, 10, 40, 40}, png);
-    std::filesystem::remove(png);
+TEST_F(Win32Controls, BrokenPictureLeavesTheImageShowingThePanel) {
+    const auto stem = std::filesystem::temp_directory_path() / "kolve-controls-broken";
+    for (const wchar_t* suffix : {L".bmp", L"@2x.bmp"}) {
+        std::filesystem::path path = stem;
+        std::ofstream(path += suffix, std::ios::binary) << "BM not a picture";
+    }
+    factory.AddImage(&back, {10, 10, 40, 40}, stem);
+    RemoveBmps(stem);
     const HWND image =
         FindWindowExW(Win32ControlFactory::WindowOf(back), nullptr, L"KolveImage", nullptr);
     ASSERT_TRUE(image);
