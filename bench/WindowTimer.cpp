@@ -2,37 +2,15 @@
 // with the given title is mapped on the X display, then ends the program. Start-up
 // measurements use it so that the launcher itself needs no timing code.
 //   window-timer TITLE PROGRAM [ARGS...]
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-
-std::string WindowTitle(Display* display, Window window) {
-    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format,
-                           &count, &after, &data) == Success &&
-        data) {
-        title.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    return title;
-}
-
-} // namespace
+#include "WindowTitle.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
