@@ -93,11 +93,15 @@ FunctionEnd
 !insertmacro PROGRAMS_RUNNING_CHECK ""
 !insertmacro PROGRAMS_RUNNING_CHECK "un."
 
+; A silent setup checks its folder at once; an interactive one when the folder is chosen.
 Function .onInit
-    Call RefuseWhileRunning
+    ${If} ${Silent}
+        Call RefuseWhileRunning
+    ${EndIf}
 FunctionEnd
 
-; The folder chosen on the directory page: the user is asked to close the launcher first.
+; The folder chosen on the directory page: the user is asked to close the launcher first and
+; may then go on from the same page.
 Function DirectoryLeave
     Call ProgramsRunning
     ${If} $R0 == 1

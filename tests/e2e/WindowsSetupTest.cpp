@@ -56,7 +56,10 @@ protected:
                          << kPackage << ": run scripts/package-windows";
         Forget();
     }
-    void TearDown() override { Forget(); }
+    void TearDown() override {
+        if (!IsSkipped())
+            Forget();
+    }
 
     const WinePrefix& prefix() { return TheMachine().prefix; }
 
