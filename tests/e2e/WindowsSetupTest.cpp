@@ -1,8 +1,8 @@
 // The Windows setup program and the portable zip that scripts/package-windows leaves in the
 // Windows build's package folder, used as a user would under Wine: in a prefix and HOME of the
 // test's own (Wine links the desktop folder into HOME), silently (/S, /D=, /PURGE), and checked
-// from outside: the files in the folder, the shortcuts' targets read from the .lnk files, the
-// uninstall entry read with Wine's reg.exe.
+// from outside: the files in the folder, the shortcuts' targets and descriptions read from the
+// .lnk files, the uninstall entry read with Wine's reg.exe.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -35,6 +35,12 @@ const std::string kSettings = "[portal]\r\nHost=portal.example.com\r\n"
                               "SignatureSuffix=zQ\r\n[remember]\r\nPasswordKey=Kolve-wine-1\r\n";
 // A remembered sign-in as the launcher writes it; its bytes only have to survive.
 const std::string kRemembered = "[Login]\r\nCustomer=KOLVE01\r\nUser=ayşe\r\nPassword=9F3A\r\n";
+
+// One of a registry key's values by name; empty when there is none.
+std::string ValueOf(const std::map<std::string, std::string>& values, const std::string& name) {
+    const auto found = values.find(name);
+    return found == values.end() ? std::string() : found->second;
+}
 
 // One display and one prefix for the whole program: making a prefix takes several seconds.
 // Each test starts with the launcher not installed.
@@ -96,6 +102,8 @@ protected:
     std::map<std::string, std::string> Env() {
         auto env = prefix().Env();
         env["DISPLAY"] = TheMachine().display.Env().at("DISPLAY");
+        if (!locale.empty())
+            env["LC_ALL"] = locale;
         return env;
     }
     std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args,
@@ -183,6 +191,8 @@ protected:
     }
 
     TempDir logDir;
+    // The system's locale for the programs run, when not the prefix's Turkish one.
+    std::string locale;
 };
 
 TEST_F(WindowsSetup, SilentInstallPutsTheFilesShortcutsAndUninstallEntryInPlace) {
@@ -193,18 +203,18 @@ TEST_F(WindowsSetup, SilentInstallPutsTheFilesShortcutsAndUninstallEntryInPlace)
               ReadFile(fs::path(KOLVE_SOURCE_DIR) / "portal.ini.example"));
 
     const std::string exe = WindowsPath(folder) + "\\kolve-b2b.exe";
-    EXPECT_EQ(ShellLinkTarget(StartMenuLink()), exe);
-    EXPECT_EQ(ShellLinkTarget(DesktopLink()), exe);
+    EXPECT_EQ(ReadShellLink(StartMenuLink()).target, exe);
+    EXPECT_EQ(ReadShellLink(DesktopLink()).target, exe);
 
     const auto entry = UninstallEntry();
-    EXPECT_EQ(entry.count("DisplayName") ? entry.at("DisplayName") : "", "Kolve B2B v3");
-    EXPECT_EQ(entry.count("DisplayVersion") ? entry.at("DisplayVersion") : "", kVersion);
-    EXPECT_EQ(entry.count("Publisher") ? entry.at("Publisher") : "", "Kolve Otomotiv");
-    EXPECT_EQ(entry.count("DisplayIcon") ? entry.at("DisplayIcon") : "",
+    EXPECT_EQ(ValueOf(entry, "DisplayName"), "Kolve B2B v3");
+    EXPECT_EQ(ValueOf(entry, "DisplayVersion"), kVersion);
+    EXPECT_EQ(ValueOf(entry, "Publisher"), "Kolve Otomotiv");
+    EXPECT_EQ(ValueOf(entry, "DisplayIcon"),
               WindowsPath(folder) + "\\kolve-b2b.ico");
-    EXPECT_EQ(entry.count("InstallLocation") ? entry.at("InstallLocation") : "",
+    EXPECT_EQ(ValueOf(entry, "InstallLocation"),
               WindowsPath(folder));
-    EXPECT_EQ(entry.count("UninstallString") ? entry.at("UninstallString") : "",
+    EXPECT_EQ(ValueOf(entry, "UninstallString"),
               "\"" + WindowsPath(folder) + "\\uninstall.exe\"");
     // The size in KiB of the program's files, as a REG_DWORD (reg prints it in hex); each file
     // counts in whole KiB. The uninstaller is written apart from them.
@@ -225,9 +235,9 @@ TEST_F(WindowsSetup, InstallsIntoTheFolderGivenWithD) {
     ASSERT_EQ(Install(folder), 0);
     ExpectProgramFiles(folder);
     EXPECT_FALSE(fs::exists(DefaultFolder()));
-    EXPECT_EQ(ShellLinkTarget(StartMenuLink()), WindowsPath(folder) + "\\kolve-b2b.exe");
+    EXPECT_EQ(ReadShellLink(StartMenuLink()).target, WindowsPath(folder) + "\\kolve-b2b.exe");
     const auto entry = UninstallEntry();
-    EXPECT_EQ(entry.count("InstallLocation") ? entry.at("InstallLocation") : "",
+    EXPECT_EQ(ValueOf(entry, "InstallLocation"),
               WindowsPath(folder));
 
     // An upgrade without /D= goes where the installed version is.
@@ -261,6 +271,32 @@ TEST_F(WindowsSetup, InstallingAgainKeepsTheUsersFilesByteForByte) {
     EXPECT_GT(fs::file_size(folder / "banner.png"), 1000u);
     ExpectKolveLinkRuns(folder);
 }
+
+struct LanguageCase {
+    const char* name;
+    const char* locale;
+    const char* shortcutDescription;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WindowsSetupLanguage : public WindowsSetup,
+                             public ::testing::WithParamInterface<LanguageCase> {};
+
+// A silent setup shows no text; the shortcut's description is one of its texts.
+TEST_P(WindowsSetupLanguage, SpeaksTheSystemsLanguage) {
+    locale = GetParam().locale;
+    ASSERT_EQ(Install(), 0);
+    EXPECT_EQ(ReadShellLink(StartMenuLink()).description, GetParam().shortcutDescription);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BySystem, WindowsSetupLanguage,
+    ::testing::Values(LanguageCase{"Turkish", "tr_TR.UTF-8", "Kolve B2B portalına giriş"},
+                      LanguageCase{"English", "C.UTF-8", "Sign in to the Kolve B2B portal"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct UninstallCase {
     const char* name;
