@@ -1,0 +1,191 @@
+; The Kolve B2B setup program: installs the launcher's application folder for the current user,
+; without administrator rights, into %LOCALAPPDATA%\Programs\Kolve B2B (a folder its user can
+; write, since the launcher keeps vqr.ini and CustomCache beside itself and reads portal.ini
+; there), with a Start-menu entry, an optional desktop shortcut and an uninstall entry under
+; HKCU. Installing again keeps portal.ini, vqr.ini and CustomCache; the uninstaller keeps them
+; unless asked (its check box, or /PURGE when silent).
+;
+; Made by scripts/package-windows:
+;   makensis -DVERSION=3.0.0.1 -DAPP_DIR=<application folder> -DOUT_FILE=<setup.exe>
+;            [-DWITH_WEBVIEW2_LOADER] [-DWITH_SETTINGS] kolve-b2b.nsi
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+ManifestDPIAware true
+
+!ifndef VERSION | APP_DIR | OUT_FILE
+    !error "VERSION, APP_DIR and OUT_FILE must be defined (see scripts/package-windows)"
+!endif
+
+!define PRODUCT "Kolve B2B"
+!define PUBLISHER "Kolve Otomotiv"
+!define SHORTCUT "Kolve B2B v3"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kolve B2B"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUT_FILE}"
+InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+; An upgrade goes where the installed version is.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+
+!include MUI2.nsh
+!include FileFunc.nsh
+!include LogicLib.nsh
+!include Sections.nsh
+
+!define MUI_ICON "${APP_DIR}\kolve-b2b.ico"
+!define MUI_UNICON "${APP_DIR}\kolve-b2b.ico"
+!define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_NODESC
+
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TEXT "$(FinishText)"
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_COMPONENTSPAGE_TEXT_TOP "$(PurgeTop)"
+!insertmacro MUI_UNPAGE_COMPONENTS
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; The first language is the one for systems in neither language.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Turkish"
+; makensis works in the script's folder.
+!include "texts.nsh"
+
+; A running program's file cannot be opened for writing: that is how setup tells that the
+; launcher (or kolve-link) is running from $INSTDIR. Sets $R0 to 1 when one of them is.
+!macro PROGRAMS_RUNNING_CHECK un
+Function ${un}ProgramsRunning
+    StrCpy $R0 0
+    ${ForEach} $R1 0 1 + 1
+        ${If} $R1 == 0
+            StrCpy $R2 "$INSTDIR\kolve-b2b.exe"
+        ${Else}
+            StrCpy $R2 "$INSTDIR\kolve-link.exe"
+        ${EndIf}
+        ${If} ${FileExists} $R2
+            ClearErrors
+            FileOpen $R3 $R2 a
+            ${If} ${Errors}
+                StrCpy $R0 1
+            ${Else}
+                FileClose $R3
+            ${EndIf}
+        ${EndIf}
+    ${Next}
+FunctionEnd
+
+; Ends setup or the uninstaller, exit code 2, while a program of $INSTDIR is running.
+Function ${un}RefuseWhileRunning
+    Call ${un}ProgramsRunning
+    ${If} $R0 == 1
+        MessageBox MB_ICONSTOP|MB_OK "$(Running)" /SD IDOK
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro PROGRAMS_RUNNING_CHECK ""
+!insertmacro PROGRAMS_RUNNING_CHECK "un."
+
+; A silent setup checks its folder at once; an interactive one when the folder is chosen.
+Function .onInit
+    ${If} ${Silent}
+        Call RefuseWhileRunning
+    ${EndIf}
+FunctionEnd
+
+; The folder chosen on the directory page: the user is asked to close the launcher first and
+; may then go on from the same page.
+Function DirectoryLeave
+    Call ProgramsRunning
+    ${If} $R0 == 1
+        MessageBox MB_ICONSTOP|MB_OK "$(Running)"
+        Abort
+    ${EndIf}
+FunctionEnd
+
+Section "-Program" SecProgram
+    SetOutPath "$INSTDIR"
+    File "${APP_DIR}\kolve-b2b.exe"
+    File "${APP_DIR}\kolve-link.exe"
+    File "${APP_DIR}\Rijndael.dll"
+    File "${APP_DIR}\banner.bmp"
+    File "${APP_DIR}\banner@2x.bmp"
+    File "${APP_DIR}\kolve-b2b.ico"
+    File "${APP_DIR}\portal.ini.example"
+!ifdef WITH_WEBVIEW2_LOADER
+    File "${APP_DIR}\WebView2Loader.dll"
+!endif
+!ifdef WITH_SETTINGS
+    ; The user's own settings are never replaced.
+    ${IfNot} ${FileExists} "$INSTDIR\portal.ini"
+        File "${APP_DIR}\portal.ini"
+    ${EndIf}
+!endif
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+
+    CreateShortCut "$SMPROGRAMS\${SHORTCUT}.lnk" "$INSTDIR\kolve-b2b.exe" "" \
+        "$INSTDIR\kolve-b2b.ico" 0 SW_SHOWNORMAL "" "$(ShortcutComment)"
+
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${SHORTCUT}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kolve-b2b.ico"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    ; The size of the program's files, in KiB.
+    SectionGetSize ${SecProgram} $0
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section "$(DesktopShortcut)" SecDesktop
+    CreateShortCut "$DESKTOP\${SHORTCUT}.lnk" "$INSTDIR\kolve-b2b.exe" "" \
+        "$INSTDIR\kolve-b2b.ico" 0 SW_SHOWNORMAL "" "$(ShortcutComment)"
+SectionEnd
+
+; What setup added, by name; a file the user added stays, and so does the folder then.
+Section "-un.Program"
+    Delete "$INSTDIR\kolve-b2b.exe"
+    Delete "$INSTDIR\kolve-link.exe"
+    Delete "$INSTDIR\Rijndael.dll"
+    Delete "$INSTDIR\banner.bmp"
+    Delete "$INSTDIR\banner@2x.bmp"
+    Delete "$INSTDIR\kolve-b2b.ico"
+    Delete "$INSTDIR\portal.ini.example"
+    Delete "$INSTDIR\WebView2Loader.dll"
+    Delete "$INSTDIR\uninstall.exe"
+    Delete "$SMPROGRAMS\${SHORTCUT}.lnk"
+    Delete "$DESKTOP\${SHORTCUT}.lnk"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
+
+; The user's files: the settings, the remembered sign-in and the browser profile.
+Section /o "un.$(PurgeUserFiles)" SecPurge
+    Delete "$INSTDIR\portal.ini"
+    Delete "$INSTDIR\vqr.ini"
+    RMDir /r "$INSTDIR\CustomCache"
+SectionEnd
+
+Section "-un.Folder"
+    RMDir "$INSTDIR"
+SectionEnd
+
+Function un.onInit
+    Call un.RefuseWhileRunning
+    ; /PURGE ticks the box that removes the user's files, for a silent uninstall.
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/PURGE" $1
+    ${IfNot} ${Errors}
+        !insertmacro SelectSection ${SecPurge}
+    ${EndIf}
+FunctionEnd

@@ -1,0 +1,18 @@
+; The setup program's own texts in English and Turkish; the system's language picks one.
+LangString DesktopShortcut ${LANG_ENGLISH} "Desktop shortcut"
+LangString DesktopShortcut ${LANG_TURKISH} "Masaüstü kısayolu"
+
+LangString ShortcutComment ${LANG_ENGLISH} "Sign in to the Kolve B2B portal"
+LangString ShortcutComment ${LANG_TURKISH} "Kolve B2B portalına giriş"
+
+LangString Running ${LANG_ENGLISH} "Kolve B2B is running from $INSTDIR. Close it first, then try again."
+LangString Running ${LANG_TURKISH} "Kolve B2B $INSTDIR klasöründen çalışıyor. Önce programı kapatın, sonra yeniden deneyin."
+
+LangString FinishText ${LANG_ENGLISH} "Kolve B2B is installed in $INSTDIR.$\r$\n$\r$\nBefore the first start, copy portal.ini.example there to portal.ini and fill in the portal's values, unless your portal.ini is there already."
+LangString FinishText ${LANG_TURKISH} "Kolve B2B $INSTDIR klasörüne kuruldu.$\r$\n$\r$\nİlk açılıştan önce, portal.ini orada yoksa, portal.ini.example dosyasını portal.ini adıyla kopyalayıp portalın değerlerini girin."
+
+LangString PurgeTop ${LANG_ENGLISH} "Your settings (portal.ini), the remembered sign-in (vqr.ini) and the browser data (CustomCache) stay unless you tick the box."
+LangString PurgeTop ${LANG_TURKISH} "Kutuyu işaretlemezseniz ayarlarınız (portal.ini), hatırlanan giriş (vqr.ini) ve tarayıcı verileri (CustomCache) silinmez."
+
+LangString PurgeUserFiles ${LANG_ENGLISH} "Also remove my settings, sign-in and browser data"
+LangString PurgeUserFiles ${LANG_TURKISH} "Ayarlarımı, giriş ve tarayıcı verilerimi de sil"
