@@ -295,5 +295,118 @@ TEST_F(LauncherEndToEnd, WithoutTheBrowserModuleTheDialogWorksAndThePortalWindow
         << run->Errors();
 }
 
+// How many sign-in links the demo portal has accepted so far.
+size_t SignInsAccepted(const DemoPortalServer& portal) {
+    const std::string log = portal.Log();
+    const std::string line = "GET /Login/ClientNew 200";
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(LauncherEndToEnd, UntickingBeniHatirlaSignsInOnceMoreAndForgetsTheSignIn) {
+    const auto first = Start("remember");
+    const std::string dialog = WaitFor(kDialogTitle, *first);
+    ASSERT_FALSE(dialog.empty());
+    SignIn(dialog, "ACME-7");
+    const std::string portalWindow = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *first);
+    ASSERT_FALSE(portalWindow.empty());
+    ASSERT_NE(RememberedFile().find("RememberMe=1\r\n"), std::string::npos) << RememberedFile();
+    ASSERT_EQ(display.CloseWindow(portalWindow, *first, kExitTimeout), std::optional<int>(0))
+        << first->Errors();
+
+    // The dialog opens filled and ticked; the user unticks the box and signs in with the
+    // remembered password, untouched.
+    const auto second = Start("untick");
+    const std::string filled = WaitFor(kDialogTitle, *second);
+    ASSERT_FALSE(filled.empty());
+    Activate(filled);
+    Click(filled, kRememberBoxX, kRememberBoxY);
+    Click(filled, kCustomerEditX, kCustomerEditY);
+    Key("Tab");
+    Key("Tab");
+    Key("Return");
+    const std::string again = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *second);
+    ASSERT_FALSE(again.empty());
+    EXPECT_TRUE(WaitUntil([&] { return SignInsAccepted(portal) == 2; }, std::chrono::seconds(30)))
+        << portal.Log();
+    EXPECT_EQ(RememberedFile(),
+              "[vqr]\r\nRememberMe=0\r\nCompany=\r\nUser=\r\nPassword=\r\nBrw=\r\n");
+    EXPECT_EQ(display.CloseWindow(again, *second, kExitTimeout), std::optional<int>(0))
+        << second->Errors();
+
+    // Nothing is remembered any more: the next dialog starts empty and unticked.
+    const auto third = Start("forgotten");
+    const std::string empty = WaitFor(kDialogTitle, *third);
+    ASSERT_FALSE(empty.empty());
+    Activate(empty);
+    Click(empty, kCustomerEditX, kCustomerEditY);
+    Key("Tab");
+    Key("Tab");
+    Key("Return"); // the customer code is empty: its warning, no sign-in
+    const std::string box = WaitFor("^Uyarı$", *third);
+    ASSERT_FALSE(box.empty());
+    display.SendKey(box, "Return");
+    EXPECT_TRUE(
+        WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
+    EXPECT_EQ(SignInsAccepted(portal), 2u);
+    EXPECT_EQ(display.CloseWindow(empty, *third, kExitTimeout), std::optional<int>(0))
+        << third->Errors();
+}
+
+// The _MOTIF_WM_HINTS of a window as xprop shows them: flags, functions, decorations.
+std::vector<unsigned long> MotifHints(const TestDisplay& display, const std::string& id) {
+    const std::string line = display.Run("xprop", {"-id", id, "_MOTIF_WM_HINTS"});
+    std::vector<unsigned long> values;
+    const size_t equals = line.find(" = ");
+    if (equals == std::string::npos)
+        return values;
+    std::istringstream fields(line.substr(equals + 3));
+    for (std::string field; std::getline(fields, field, ',');)
+        values.push_back(std::stoul(field, nullptr, 16));
+    return values;
+}
+
+TEST_F(LauncherEndToEnd, TheDialogAndItsMessageBoxOfferOnlyMovingAndClosing) {
+    const auto run = Start("frames");
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty());
+    Activate(dialog);
+    Click(dialog, kCustomerEditX, kCustomerEditY);
+    Key("Tab");
+    Key("Tab");
+    Key("Return"); // all three fields empty: the warning box
+    const std::string box = WaitFor("^Uyarı$", *run);
+    ASSERT_FALSE(box.empty());
+
+    // The Motif hints' functions: move (4) and close (32) only; decorations: border (2),
+    // title (8) and window menu (16), no minimise or maximise button, no resize handles.
+    const unsigned long kFunctions = 1 << 0, kDecorations = 1 << 1;
+    for (const std::string& id : {dialog, box}) {
+        EXPECT_NE(display.Run("xprop", {"-id", id, "_NET_WM_WINDOW_TYPE"})
+                      .find("_NET_WM_WINDOW_TYPE_DIALOG"),
+                  std::string::npos)
+            << id;
+        const auto hints = MotifHints(display, id);
+        ASSERT_GE(hints.size(), 3u) << id;
+        EXPECT_EQ(hints[0] & (kFunctions | kDecorations), kFunctions | kDecorations) << id;
+        EXPECT_EQ(hints[1], 4u | 32u) << id;
+        EXPECT_EQ(hints[2], 2u | 8u | 16u) << id;
+        // What openbox makes of them: closing, no resizing or maximising.
+        const std::string actions = display.Run("xprop", {"-id", id, "_NET_WM_ALLOWED_ACTIONS"});
+        EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+        for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                   "_NET_WM_ACTION_MAXIMIZE_VERT"})
+            EXPECT_EQ(actions.find(action), std::string::npos) << id << " " << actions;
+    }
+    KeepScreenshot(box, "warning-box.png");
+    display.SendKey(box, "Return");
+    EXPECT_TRUE(
+        WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
+    EXPECT_EQ(display.CloseWindow(dialog, *run, kExitTimeout), std::optional<int>(0))
+        << run->Errors();
+}
+
 } // namespace
 } // namespace kolve::test
