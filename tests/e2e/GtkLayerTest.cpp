@@ -116,6 +116,21 @@ TEST_F(GtkLayer, AnExceptionEscapingAHandlerIsShownCaptionedWithTheTitleAndTheRu
     EXPECT_EQ(laterTicks, 1) << "the program goes on after the box";
 }
 
+TEST_F(GtkLayer, AnExceptionOfNoKnownKindIsShownWithATurkishText) {
+    auto thrower = application->CreateTimer(20);
+    thrower->OnTimer = [&] {
+        thrower->SetEnabled(false);
+        application->Terminate();
+        throw 42; // not a std::exception: no text of its own
+    };
+    thrower->SetEnabled(true);
+    EndRunAfter(30000);
+    application->Run();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Bilinmeyen bir hata oluştu.");
+    EXPECT_EQ(boxes[0].type, Gtk::MESSAGE_ERROR);
+}
+
 TEST_F(GtkLayer, MessageBoxesCarryTheirCaptionTextAndIcon) {
     struct Case {
         MessageIcon icon;

@@ -2,10 +2,13 @@
 // display with openbox, typing into the sign-in dialog with xdotool, against the demo portal.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "tests/e2e/harness/DemoPortalServer.h"
 #include "tests/e2e/harness/TestDisplay.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace kolve::test {
@@ -406,6 +409,40 @@ TEST_F(LauncherEndToEnd, TheDialogAndItsMessageBoxOfferOnlyMovingAndClosing) {
         WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
     EXPECT_EQ(display.CloseWindow(dialog, *run, kExitTimeout), std::optional<int>(0))
         << run->Errors();
+}
+
+TEST(LauncherCommandLine, VersionAndHelpAnswerWithoutADisplayAndExitZero) {
+    const std::string launcher = std::string(KOLVE_BIN_DIR) + "/kolve-b2b";
+    const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""}};
+    const ProcessResult version = RunProcess(launcher, {"--version"}, "", noDisplay);
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("kolve-b2b [0-9]+(\\.[0-9]+){3}\n")))
+        << version.out;
+    EXPECT_EQ(version.err, "");
+
+    // The first question asked is answered; other arguments around it are ignored.
+    const ProcessResult help = RunProcess(launcher, {"-x", "--help", "--version"}, "", noDisplay);
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("Kullanım: kolve-b2b [--version | --help]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+TEST_F(LauncherEndToEnd, OtherArgumentsAreIgnoredAndTheDialogOpens) {
+    ChildProcess run(launcher.string(), {"--verbose", "portal.ini"}, display.Env(),
+                     dir / "arguments");
+    const std::string dialog = WaitFor(kDialogTitle, run);
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_EQ(display.CloseWindow(dialog, run, kExitTimeout), std::optional<int>(0))
+        << run.Errors();
+}
+
+TEST(LauncherMenuEntry, NamesAndDescribesTheProgramInTurkish) {
+    const std::string entry = ReadFile(std::filesystem::path(KOLVE_SOURCE_DIR) /
+                                       "app/resources/kolve-b2b.desktop");
+    for (const char* line : {"\nName[tr]=Kolve B2B v3\n", "\nGenericName[tr]=B2B Portalı\n",
+                             "\nComment[tr]=Kolve B2B portalında oturum açın\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line << entry;
 }
 
 } // namespace
