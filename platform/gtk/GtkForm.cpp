@@ -17,8 +17,8 @@ GtkForm::GtkForm(GtkApplication& application, const FormSettings& settings)
     // Resizable stays on at the GTK level: a window GTK marks as not resizable gets equal
     // minimum and maximum sizes, and window managers then refuse to maximise it. Instead the
     // window manager is told which frame and functions to offer.
-    RequestWindowFrame(window_, {settings.Resizable, settings.MinimizeButton,
-                                 settings.MaximizeButton});
+    RequestWindowFrame(window_,
+                       {settings.Resizable, settings.MinimizeButton, settings.MaximizeButton});
     // A form that can be neither resized nor maximised (a dialog) is fixed at the GTK level
     // too, so that window managers which draw the buttons regardless offer neither.
     if (!settings.Resizable && !settings.MaximizeButton)

@@ -1,8 +1,8 @@
 // The GTK layer on a real display: the default exception handling, message boxes, timers and
 // form events. Each test runs in its own process with its own Xvfb and openbox; the test
 // reads open message boxes from inside the nested loop that shows them.
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <gtkmm/messagedialog.h>
 #include <gtkmm/settings.h>
 #include <stdexcept>
@@ -19,8 +19,8 @@ struct SeenBox {
     std::string title;
     std::string text;
     Gtk::MessageType type = Gtk::MESSAGE_OTHER;
-    std::string button;   // the label of the box's one button
-    std::string iconName; // the accessible name of its icon; empty without one
+    std::string button;      // the label of the box's one button
+    std::string iconName;    // the accessible name of its icon; empty without one
     int yellow = 0, red = 0; // pixels of the box in a warning sign's and an error sign's colour
 };
 
@@ -43,8 +43,8 @@ void CountSignColours(Gtk::Window& box, SeenBox& seen) {
     gtk_widget_draw(GTK_WIDGET(box.gobj()), Cairo::Context::create(surface)->cobj());
     surface->flush();
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(surface->get_data() +
-                                                              y * surface->get_stride());
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(surface->get_data() + y * surface->get_stride());
         for (int x = 0; x < width; ++x) {
             const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
             seen.yellow += r > 220 && g > 160 && b < 60;

@@ -438,8 +438,8 @@ TEST_F(LauncherEndToEnd, OtherArgumentsAreIgnoredAndTheDialogOpens) {
 }
 
 TEST(LauncherMenuEntry, NamesAndDescribesTheProgramInTurkish) {
-    const std::string entry = ReadFile(std::filesystem::path(KOLVE_SOURCE_DIR) /
-                                       "app/resources/kolve-b2b.desktop");
+    const std::string entry =
+        ReadFile(std::filesystem::path(KOLVE_SOURCE_DIR) / "app/resources/kolve-b2b.desktop");
     for (const char* line : {"\nName[tr]=Kolve B2B v3\n", "\nGenericName[tr]=B2B Portalı\n",
                              "\nComment[tr]=Kolve B2B portalında oturum açın\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line << entry;
