@@ -308,7 +308,38 @@ size_t SignInsAccepted(const DemoPortalServer& portal) {
     return count;
 }
 
-TEST_F(LauncherEndToEnd, UntickingBeniHatirlaSignsInOnceMoreAndForgetsTheSignIn) {
+// The launcher's dialog submitted as it opens, the remembered sign-in (if any) untouched.
+class LauncherSubmitAsShown : public LauncherEndToEnd {
+protected:
+    // Starts the launcher and waits for its dialog; unticks "Beni Hatırla" when `untick`;
+    // then Tab twice from the customer code reaches the password edit, where Enter submits.
+    std::string StartAndSubmit(std::unique_ptr<ChildProcess>& run, const std::string& logName,
+                               bool untick) {
+        run = Start(logName);
+        const std::string dialog = WaitFor(kDialogTitle, *run);
+        if (dialog.empty())
+            return dialog;
+        Activate(dialog);
+        if (untick)
+            Click(dialog, kRememberBoxX, kRememberBoxY);
+        Click(dialog, kCustomerEditX, kCustomerEditY);
+        Key("Tab");
+        Key("Tab");
+        Key("Return");
+        return dialog;
+    }
+
+    // Closes the warning box with Enter and waits until it has gone.
+    void AnswerWarning(ChildProcess& run) {
+        const std::string box = WaitFor("^Uyarı$", run);
+        ASSERT_FALSE(box.empty());
+        display.SendKey(box, "Return");
+        EXPECT_TRUE(
+            WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
+    }
+};
+
+TEST_F(LauncherSubmitAsShown, UntickingBeniHatirlaSignsInOnceMoreAndForgetsTheSignIn) {
     const auto first = Start("remember");
     const std::string dialog = WaitFor(kDialogTitle, *first);
     ASSERT_FALSE(dialog.empty());
@@ -321,15 +352,8 @@ TEST_F(LauncherEndToEnd, UntickingBeniHatirlaSignsInOnceMoreAndForgetsTheSignIn)
 
     // The dialog opens filled and ticked; the user unticks the box and signs in with the
     // remembered password, untouched.
-    const auto second = Start("untick");
-    const std::string filled = WaitFor(kDialogTitle, *second);
-    ASSERT_FALSE(filled.empty());
-    Activate(filled);
-    Click(filled, kRememberBoxX, kRememberBoxY);
-    Click(filled, kCustomerEditX, kCustomerEditY);
-    Key("Tab");
-    Key("Tab");
-    Key("Return");
+    std::unique_ptr<ChildProcess> second;
+    ASSERT_FALSE(StartAndSubmit(second, "untick", true).empty());
     const std::string again = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *second);
     ASSERT_FALSE(again.empty());
     EXPECT_TRUE(WaitUntil([&] { return SignInsAccepted(portal) == 2; }, std::chrono::seconds(30)))
@@ -339,20 +363,12 @@ TEST_F(LauncherEndToEnd, UntickingBeniHatirlaSignsInOnceMoreAndForgetsTheSignIn)
     EXPECT_EQ(display.CloseWindow(again, *second, kExitTimeout), std::optional<int>(0))
         << second->Errors();
 
-    // Nothing is remembered any more: the next dialog starts empty and unticked.
-    const auto third = Start("forgotten");
-    const std::string empty = WaitFor(kDialogTitle, *third);
+    // Nothing is remembered any more: the next dialog opens empty, so the same keys meet the
+    // empty customer code's warning instead of signing in.
+    std::unique_ptr<ChildProcess> third;
+    const std::string empty = StartAndSubmit(third, "forgotten", false);
     ASSERT_FALSE(empty.empty());
-    Activate(empty);
-    Click(empty, kCustomerEditX, kCustomerEditY);
-    Key("Tab");
-    Key("Tab");
-    Key("Return"); // the customer code is empty: its warning, no sign-in
-    const std::string box = WaitFor("^Uyarı$", *third);
-    ASSERT_FALSE(box.empty());
-    display.SendKey(box, "Return");
-    EXPECT_TRUE(
-        WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
+    AnswerWarning(*third);
     EXPECT_EQ(SignInsAccepted(portal), 2u);
     EXPECT_EQ(display.CloseWindow(empty, *third, kExitTimeout), std::optional<int>(0))
         << third->Errors();
@@ -371,15 +387,10 @@ std::vector<unsigned long> MotifHints(const TestDisplay& display, const std::str
     return values;
 }
 
-TEST_F(LauncherEndToEnd, TheDialogAndItsMessageBoxOfferOnlyMovingAndClosing) {
-    const auto run = Start("frames");
-    const std::string dialog = WaitFor(kDialogTitle, *run);
-    ASSERT_FALSE(dialog.empty());
-    Activate(dialog);
-    Click(dialog, kCustomerEditX, kCustomerEditY);
-    Key("Tab");
-    Key("Tab");
-    Key("Return"); // all three fields empty: the warning box
+TEST_F(LauncherSubmitAsShown, TheDialogAndItsMessageBoxOfferOnlyMovingAndClosing) {
+    std::unique_ptr<ChildProcess> run;
+    const std::string dialog = StartAndSubmit(run, "frames", false);
+    ASSERT_FALSE(dialog.empty()); // all three fields empty: the warning box
     const std::string box = WaitFor("^Uyarı$", *run);
     ASSERT_FALSE(box.empty());
 
@@ -404,9 +415,7 @@ TEST_F(LauncherEndToEnd, TheDialogAndItsMessageBoxOfferOnlyMovingAndClosing) {
             EXPECT_EQ(actions.find(action), std::string::npos) << id << " " << actions;
     }
     KeepScreenshot(box, "warning-box.png");
-    display.SendKey(box, "Return");
-    EXPECT_TRUE(
-        WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
+    AnswerWarning(*run);
     EXPECT_EQ(display.CloseWindow(dialog, *run, kExitTimeout), std::optional<int>(0))
         << run->Errors();
 }
