@@ -1,14 +1,19 @@
 // kolve-b2b: the launcher's entry. Start-up reads as the story of the process: the
 // application object, the browser loader, the title, the data module, the sign-in dialog
 // (the main form) and the hidden portal window; then the message loop; then everything goes
-// in reverse order and the process ends with exit code 0.
+// in reverse order and the process ends with exit code 0. Asked --version or --help, it
+// answers and ends at once.
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "link/LinkConstants.h"
 #include "link/SignInLink.h"
 #include "link/UZelkDB.h"
 #include "platform/Platform.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/process/CommandLineAnswer.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettings.h"
 #include "platform/text/Utf.h"
@@ -93,9 +98,31 @@ int Run() {
     return 0;
 }
 
+// The answer to --version or --help, the first of them on the command line; nothing when
+// the launcher is to start. Any other argument is ignored.
+std::optional<std::string> CommandLineQuestion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--version")
+            return "kolve-b2b " + Utf16ToUtf8(ExecutableFileVersion()) + "\n";
+        if (argument == "--help")
+            return "Kullanım: kolve-b2b [--version | --help]\n"
+                   "Kolve B2B portalının giriş penceresini açar; ayarlar programın yanındaki\n"
+                   "portal.ini dosyasından okunur.\n"
+                   "  --version  sürümü yazar ve çıkar\n"
+                   "  --help     bu yardımı yazar ve çıkar\n";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // A question on the command line is answered without opening any window.
+    if (const auto answer = CommandLineQuestion(argc, argv)) {
+        GiveCommandLineAnswer(*answer);
+        return 0;
+    }
     try {
         return Run();
     } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 // The remembered sign-in: "vqr.ini" beside the executable, section "vqr", which keeps the
 // codes and the encrypted password of the last sign-in for which "Beni Hatırla" was ticked.
 // LoadRememberedSignIn reads it when the sign-in dialog is shown; RememberMe writes it when a
-// typed password is submitted.
+// typed password is submitted, or when the box is unticked to forget a remembered sign-in.
 #pragma once
 
 #include <filesystem>

@@ -123,6 +123,10 @@ void TfrmMain::Login() {
         services_.RememberMe(chkBeniHatirla->Checked(), edtMusteriKOD->Text(),
                              edtKullaniciKOD->Text(), typed);
         pass = Trim(typed);
+    } else if (!chkBeniHatirla->Checked()) {
+        // The remembered password still signs in this once, but unticking the box means
+        // "forget me": the file is rewritten as by any unticked submit, the password dropped.
+        services_.RememberMe(false, edtMusteriKOD->Text(), edtKullaniciKOD->Text(), u"");
     }
     btnGiris->SetEnabled(false);
     application_.ProcessMessages();

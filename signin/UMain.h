@@ -1,7 +1,8 @@
 // TfrmMain: the sign-in dialog, the application's main form. It fills itself from the
 // remembered sign-in when shown, checks the three fields on submit, rewrites the remembered
-// sign-in when the password was typed, builds the sign-in link, hands it to the portal
-// window, shows that window and hides itself for the rest of the run.
+// sign-in when the password was typed or "Beni Hatırla" was unticked, builds the sign-in
+// link, hands it to the portal window, shows that window and hides itself for the rest of
+// the run.
 #pragma once
 
 #include <functional>

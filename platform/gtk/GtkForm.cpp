@@ -5,6 +5,7 @@
 #include <glibmm/main.h>
 
 #include "platform/gtk/GtkApplication.h"
+#include "platform/gtk/GtkWindowFrame.h"
 #include "platform/text/Utf.h"
 
 namespace kolve {
@@ -15,8 +16,9 @@ GtkForm::GtkForm(GtkApplication& application, const FormSettings& settings)
     window_.set_default_size(settings.ClientWidth, settings.ClientHeight);
     // Resizable stays on at the GTK level: a window GTK marks as not resizable gets equal
     // minimum and maximum sizes, and window managers then refuse to maximise it. Instead the
-    // window manager is told, once the window exists, which frame and functions to offer.
-    window_.signal_realize().connect([this] { ApplyWindowFunctions(); });
+    // window manager is told which frame and functions to offer.
+    RequestWindowFrame(window_,
+                       {settings.Resizable, settings.MinimizeButton, settings.MaximizeButton});
     // A form that can be neither resized nor maximised (a dialog) is fixed at the GTK level
     // too, so that window managers which draw the buttons regardless offer neither.
     if (!settings.Resizable && !settings.MaximizeButton)
@@ -68,25 +70,6 @@ void GtkForm::PlaceFirstTime() {
     mainForm->Window().get_size(width, height);
     window_.move(x + (width - settings_.ClientWidth) / 2,
                  y + (height - settings_.ClientHeight) / 2);
-}
-
-void GtkForm::ApplyWindowFunctions() {
-    // X11 window managers offer maximising only to windows they may resize, so the resize
-    // function stays; a fixed border is a frame without resize handles.
-    int functions = GDK_FUNC_MOVE | GDK_FUNC_RESIZE | GDK_FUNC_CLOSE;
-    int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU;
-    if (settings_.Resizable)
-        decorations |= GDK_DECOR_RESIZEH;
-    if (settings_.MinimizeButton) {
-        functions |= GDK_FUNC_MINIMIZE;
-        decorations |= GDK_DECOR_MINIMIZE;
-    }
-    if (settings_.MaximizeButton) {
-        functions |= GDK_FUNC_MAXIMIZE;
-        decorations |= GDK_DECOR_MAXIMIZE;
-    }
-    window_.get_window()->set_functions(static_cast<Gdk::WMFunction>(functions));
-    window_.get_window()->set_decorations(static_cast<Gdk::WMDecoration>(decorations));
 }
 
 bool GtkForm::OnDeleteEvent() {

@@ -28,7 +28,6 @@ public:
 
 private:
     void PlaceFirstTime();
-    void ApplyWindowFunctions();
     bool OnDeleteEvent();
     bool OnConfigureEvent(GdkEventConfigure* event);
     bool RaiseMoved();

@@ -1,4 +1,5 @@
-// A modal GTK message box with one OK button: the toolkit side of Application::MessageBox.
+// A modal GTK message box with its icon and one "Tamam" button: the toolkit side of
+// Application::MessageBox.
 #pragma once
 
 #include <gtkmm/window.h>

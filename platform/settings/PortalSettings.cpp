@@ -77,7 +77,7 @@ std::function<bool(const std::u16string&)> ExactlyOf(size_t length, bool (*allow
 PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
     const auto bytes = ReadFileBytes(file);
     if (!bytes)
-        throw SettingsError(file.string() + ": settings file is missing or cannot be read");
+        throw SettingsError(file.string() + ": ayar dosyası bulunamadı ya da okunamadı");
     // The values are ASCII, so any code page decodes them alike; the configured one is not
     // known before the file is read.
     const IniDocument doc = IniDocument::Parse(*bytes, ActiveCodePage());

@@ -19,7 +19,7 @@ inline std::optional<std::u16string> RunCatchingExceptions(const std::function<v
     } catch (const std::exception& e) {
         return Utf8ToUtf16(e.what());
     } catch (...) {
-        return u"An unknown error occurred.";
+        return u"Bilinmeyen bir hata oluştu.";
     }
     return std::nullopt;
 }

@@ -277,8 +277,10 @@ TEST_F(SignInDialog, PasswordDecisionTable) {
     };
     const Case cases[] = {
         {"untouched", true, u"", false, false, u"stored pw"},
-        {"untouched, box unticked", true, u"", true, false, u"stored pw"},
+        {"untouched, box unticked: forgotten", true, u"", true, true, u"stored pw"},
         {"placeholder typed again", true, PasswordPlaceholder, false, false, u"stored pw"},
+        {"placeholder typed again, box unticked", true, PasswordPlaceholder, true, true,
+         u"stored pw"},
         {"retyped", true, u" other ", false, true, u"other"},
         {"retyped, box unticked", true, u"other", true, true, u"other"},
         {"not decryptable, typed", false, u"typed", false, true, u"typed"},
@@ -296,6 +298,8 @@ TEST_F(SignInDialog, PasswordDecisionTable) {
         EXPECT_EQ(rememberCalls.size(), c.rememberCalled ? 1u : 0u) << c.name;
         if (c.rememberCalled) {
             EXPECT_EQ(rememberCalls[0].ticked, !c.untick) << c.name;
+            // The remembered password never goes back to be stored.
+            EXPECT_NE(rememberCalls[0].password, u"stored pw") << c.name;
         }
         ASSERT_EQ(linkCalls.size(), 1u) << c.name;
         EXPECT_EQ(linkCalls[0].password, c.linkPassword) << c.name;

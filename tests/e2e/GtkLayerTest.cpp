@@ -1,8 +1,10 @@
 // The GTK layer on a real display: the default exception handling, message boxes, timers and
 // form events. Each test runs in its own process with its own Xvfb and openbox; the test
 // reads open message boxes from inside the nested loop that shows them.
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <gtkmm/messagedialog.h>
+#include <gtkmm/settings.h>
 #include <stdexcept>
 
 #include "platform/gtk/GtkApplication.h"
@@ -16,8 +18,40 @@ namespace {
 struct SeenBox {
     std::string title;
     std::string text;
-    Gtk::MessageType type;
+    Gtk::MessageType type = Gtk::MESSAGE_OTHER;
+    std::string button;      // the label of the box's one button
+    std::string iconName;    // the accessible name of its icon; empty without one
+    int yellow = 0, red = 0; // pixels of the box in a warning sign's and an error sign's colour
 };
+
+// The accessible name of the first widget under `widget` that assistive technologies see as
+// an icon; empty when there is none.
+std::string IconName(Gtk::Widget& widget) {
+    if (widget.get_accessible()->get_role() == Atk::ROLE_ICON)
+        return widget.get_accessible()->get_name();
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+        for (Gtk::Widget* child : container->get_children())
+            if (std::string name = IconName(*child); !name.empty())
+                return name;
+    return {};
+}
+
+// Draws the box as it is on screen and counts its strongly yellow and strongly red pixels.
+void CountSignColours(Gtk::Window& box, SeenBox& seen) {
+    const int width = box.get_allocated_width(), height = box.get_allocated_height();
+    const auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
+    gtk_widget_draw(GTK_WIDGET(box.gobj()), Cairo::Context::create(surface)->cobj());
+    surface->flush();
+    for (int y = 0; y < height; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(surface->get_data() + y * surface->get_stride());
+        for (int x = 0; x < width; ++x) {
+            const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
+            seen.yellow += r > 220 && g > 160 && b < 60;
+            seen.red += r > 180 && g < 60 && b < 60;
+        }
+    }
+}
 
 class GtkLayer : public ::testing::Test {
 protected:
@@ -30,9 +64,17 @@ protected:
             [this] {
                 for (Gtk::Window* window : Gtk::Window::list_toplevels())
                     if (auto* box = dynamic_cast<Gtk::MessageDialog*>(window);
-                        box && box->get_visible()) {
-                        boxes.push_back({box->get_title(), box->property_text().get_value(),
-                                         box->property_message_type().get_value()});
+                        box && box->get_mapped()) {
+                        SeenBox seen;
+                        seen.title = box->get_title();
+                        seen.text = box->property_text().get_value();
+                        seen.type = box->property_message_type().get_value();
+                        if (auto* button = dynamic_cast<Gtk::Button*>(
+                                box->get_widget_for_response(Gtk::RESPONSE_OK)))
+                            seen.button = button->get_label();
+                        seen.iconName = IconName(*box);
+                        CountSignColours(*box, seen);
+                        boxes.push_back(seen);
                         box->response(Gtk::RESPONSE_OK);
                     }
                 return true;
@@ -74,6 +116,21 @@ TEST_F(GtkLayer, AnExceptionEscapingAHandlerIsShownCaptionedWithTheTitleAndTheRu
     EXPECT_EQ(laterTicks, 1) << "the program goes on after the box";
 }
 
+TEST_F(GtkLayer, AnExceptionOfNoKnownKindIsShownWithATurkishText) {
+    auto thrower = application->CreateTimer(20);
+    thrower->OnTimer = [&] {
+        thrower->SetEnabled(false);
+        application->Terminate();
+        throw 42; // not a std::exception: no text of its own
+    };
+    thrower->SetEnabled(true);
+    EndRunAfter(30000);
+    application->Run();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Bilinmeyen bir hata oluştu.");
+    EXPECT_EQ(boxes[0].type, Gtk::MESSAGE_ERROR);
+}
+
 TEST_F(GtkLayer, MessageBoxesCarryTheirCaptionTextAndIcon) {
     struct Case {
         MessageIcon icon;
@@ -91,6 +148,34 @@ TEST_F(GtkLayer, MessageBoxesCarryTheirCaptionTextAndIcon) {
     EXPECT_EQ(boxes[0].type, Gtk::MESSAGE_OTHER);
     EXPECT_EQ(boxes[1].type, Gtk::MESSAGE_WARNING);
     EXPECT_EQ(boxes[2].type, Gtk::MESSAGE_ERROR);
+}
+
+TEST_F(GtkLayer, MessageBoxesShowTheirSignInColourAndATamamButtonInAnyLanguage) {
+    // An English desktop with no icon theme to speak of: the box is still Turkish and the
+    // signs still drawn.
+    setenv("LANGUAGE", "en_US", 1);
+    Gtk::Settings::get_default()->property_gtk_icon_theme_name() = "no-such-theme";
+    struct Case {
+        MessageIcon icon;
+        std::string iconName;
+        bool yellow, red;
+    };
+    const Case cases[] = {
+        {MessageIcon::None, "", false, false},
+        {MessageIcon::Warning, "Uyarı", true, false},
+        {MessageIcon::Error, "Hata", false, true},
+        {MessageIcon::Information, "Bilgi", false, false},
+    };
+    for (const Case& c : cases)
+        application->MessageBox(u"Şifre Girilmemiş!", u"Uyarı", c.icon);
+    ASSERT_EQ(boxes.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(boxes[i].button, "Tamam") << i;
+        EXPECT_EQ(boxes[i].iconName, cases[i].iconName) << i;
+        // A sign of 32 × 32 pixels covers a few hundred of them in its colour.
+        EXPECT_EQ(boxes[i].yellow > 150, cases[i].yellow) << i << ": " << boxes[i].yellow;
+        EXPECT_EQ(boxes[i].red > 150, cases[i].red) << i << ": " << boxes[i].red;
+    }
 }
 
 TEST_F(GtkLayer, TimersRepeatUntilDisabledAndAOneShotFiresOnce) {

@@ -2,10 +2,13 @@
 // display with openbox, typing into the sign-in dialog with xdotool, against the demo portal.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "tests/e2e/harness/DemoPortalServer.h"
 #include "tests/e2e/harness/TestDisplay.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace kolve::test {
@@ -294,6 +297,162 @@ TEST_F(LauncherEndToEnd, WithoutTheBrowserModuleTheDialogWorksAndThePortalWindow
     EXPECT_TRUE(std::filesystem::exists(app / "vqr.ini")) << "the sign-in itself went through";
     EXPECT_EQ(display.CloseWindow(window, *run, kExitTimeout), std::optional<int>(0))
         << run->Errors();
+}
+
+// How many sign-in links the demo portal has accepted so far.
+size_t SignInsAccepted(const DemoPortalServer& portal) {
+    const std::string log = portal.Log();
+    const std::string line = "GET /Login/ClientNew 200";
+    size_t count = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+// The launcher's dialog submitted as it opens, the remembered sign-in (if any) untouched.
+class LauncherSubmitAsShown : public LauncherEndToEnd {
+protected:
+    // Starts the launcher and waits for its dialog; unticks "Beni Hatırla" when `untick`;
+    // then Tab twice from the customer code reaches the password edit, where Enter submits.
+    std::string StartAndSubmit(std::unique_ptr<ChildProcess>& run, const std::string& logName,
+                               bool untick) {
+        run = Start(logName);
+        const std::string dialog = WaitFor(kDialogTitle, *run);
+        if (dialog.empty())
+            return dialog;
+        Activate(dialog);
+        if (untick)
+            Click(dialog, kRememberBoxX, kRememberBoxY);
+        Click(dialog, kCustomerEditX, kCustomerEditY);
+        Key("Tab");
+        Key("Tab");
+        Key("Return");
+        return dialog;
+    }
+
+    // Closes the warning box with Enter and waits until it has gone.
+    void AnswerWarning(ChildProcess& run) {
+        const std::string box = WaitFor("^Uyarı$", run);
+        ASSERT_FALSE(box.empty());
+        display.SendKey(box, "Return");
+        EXPECT_TRUE(
+            WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
+    }
+};
+
+TEST_F(LauncherSubmitAsShown, UntickingBeniHatirlaSignsInOnceMoreAndForgetsTheSignIn) {
+    const auto first = Start("remember");
+    const std::string dialog = WaitFor(kDialogTitle, *first);
+    ASSERT_FALSE(dialog.empty());
+    SignIn(dialog, "ACME-7");
+    const std::string portalWindow = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *first);
+    ASSERT_FALSE(portalWindow.empty());
+    ASSERT_NE(RememberedFile().find("RememberMe=1\r\n"), std::string::npos) << RememberedFile();
+    ASSERT_EQ(display.CloseWindow(portalWindow, *first, kExitTimeout), std::optional<int>(0))
+        << first->Errors();
+
+    // The dialog opens filled and ticked; the user unticks the box and signs in with the
+    // remembered password, untouched.
+    std::unique_ptr<ChildProcess> second;
+    ASSERT_FALSE(StartAndSubmit(second, "untick", true).empty());
+    const std::string again = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *second);
+    ASSERT_FALSE(again.empty());
+    EXPECT_TRUE(WaitUntil([&] { return SignInsAccepted(portal) == 2; }, std::chrono::seconds(30)))
+        << portal.Log();
+    EXPECT_EQ(RememberedFile(),
+              "[vqr]\r\nRememberMe=0\r\nCompany=\r\nUser=\r\nPassword=\r\nBrw=\r\n");
+    EXPECT_EQ(display.CloseWindow(again, *second, kExitTimeout), std::optional<int>(0))
+        << second->Errors();
+
+    // Nothing is remembered any more: the next dialog opens empty, so the same keys meet the
+    // empty customer code's warning instead of signing in.
+    std::unique_ptr<ChildProcess> third;
+    const std::string empty = StartAndSubmit(third, "forgotten", false);
+    ASSERT_FALSE(empty.empty());
+    AnswerWarning(*third);
+    EXPECT_EQ(SignInsAccepted(portal), 2u);
+    EXPECT_EQ(display.CloseWindow(empty, *third, kExitTimeout), std::optional<int>(0))
+        << third->Errors();
+}
+
+// The _MOTIF_WM_HINTS of a window as xprop shows them: flags, functions, decorations.
+std::vector<unsigned long> MotifHints(const TestDisplay& display, const std::string& id) {
+    const std::string line = display.Run("xprop", {"-id", id, "_MOTIF_WM_HINTS"});
+    std::vector<unsigned long> values;
+    const size_t equals = line.find(" = ");
+    if (equals == std::string::npos)
+        return values;
+    std::istringstream fields(line.substr(equals + 3));
+    for (std::string field; std::getline(fields, field, ',');)
+        values.push_back(std::stoul(field, nullptr, 16));
+    return values;
+}
+
+TEST_F(LauncherSubmitAsShown, TheDialogAndItsMessageBoxOfferOnlyMovingAndClosing) {
+    std::unique_ptr<ChildProcess> run;
+    const std::string dialog = StartAndSubmit(run, "frames", false);
+    ASSERT_FALSE(dialog.empty()); // all three fields empty: the warning box
+    const std::string box = WaitFor("^Uyarı$", *run);
+    ASSERT_FALSE(box.empty());
+
+    // The Motif hints' functions: move (4) and close (32) only; decorations: border (2),
+    // title (8) and window menu (16), no minimise or maximise button, no resize handles.
+    const unsigned long kFunctions = 1 << 0, kDecorations = 1 << 1;
+    for (const std::string& id : {dialog, box}) {
+        EXPECT_NE(display.Run("xprop", {"-id", id, "_NET_WM_WINDOW_TYPE"})
+                      .find("_NET_WM_WINDOW_TYPE_DIALOG"),
+                  std::string::npos)
+            << id;
+        const auto hints = MotifHints(display, id);
+        ASSERT_GE(hints.size(), 3u) << id;
+        EXPECT_EQ(hints[0] & (kFunctions | kDecorations), kFunctions | kDecorations) << id;
+        EXPECT_EQ(hints[1], 4u | 32u) << id;
+        EXPECT_EQ(hints[2], 2u | 8u | 16u) << id;
+        // What openbox makes of them: closing, no resizing or maximising.
+        const std::string actions = display.Run("xprop", {"-id", id, "_NET_WM_ALLOWED_ACTIONS"});
+        EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+        for (const char* action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                   "_NET_WM_ACTION_MAXIMIZE_VERT"})
+            EXPECT_EQ(actions.find(action), std::string::npos) << id << " " << actions;
+    }
+    KeepScreenshot(box, "warning-box.png");
+    AnswerWarning(*run);
+    EXPECT_EQ(display.CloseWindow(dialog, *run, kExitTimeout), std::optional<int>(0))
+        << run->Errors();
+}
+
+TEST(LauncherCommandLine, VersionAndHelpAnswerWithoutADisplayAndExitZero) {
+    const std::string launcher = std::string(KOLVE_BIN_DIR) + "/kolve-b2b";
+    const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""}};
+    const ProcessResult version = RunProcess(launcher, {"--version"}, "", noDisplay);
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("kolve-b2b [0-9]+(\\.[0-9]+){3}\n")))
+        << version.out;
+    EXPECT_EQ(version.err, "");
+
+    // The first question asked is answered; other arguments around it are ignored.
+    const ProcessResult help = RunProcess(launcher, {"-x", "--help", "--version"}, "", noDisplay);
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("Kullanım: kolve-b2b [--version | --help]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+TEST_F(LauncherEndToEnd, OtherArgumentsAreIgnoredAndTheDialogOpens) {
+    ChildProcess run(launcher.string(), {"--verbose", "portal.ini"}, display.Env(),
+                     dir / "arguments");
+    const std::string dialog = WaitFor(kDialogTitle, run);
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_EQ(display.CloseWindow(dialog, run, kExitTimeout), std::optional<int>(0))
+        << run.Errors();
+}
+
+TEST(LauncherMenuEntry, NamesAndDescribesTheProgramInTurkish) {
+    const std::string entry =
+        ReadFile(std::filesystem::path(KOLVE_SOURCE_DIR) / "app/resources/kolve-b2b.desktop");
+    for (const char* line : {"\nName[tr]=Kolve B2B v3\n", "\nGenericName[tr]=B2B Portalı\n",
+                             "\nComment[tr]=Kolve B2B portalında oturum açın\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line << entry;
 }
 
 } // namespace

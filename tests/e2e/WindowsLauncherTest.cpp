@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <sstream>
 
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/e2e/harness/WinePrefix.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace kolve::test {
@@ -252,6 +254,22 @@ TEST_F(WindowsLauncherEndToEnd, AtTwiceTheDpiTheDialogIsTwiceAsLarge) {
             size[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
     EXPECT_GE(size["WIDTH"], 2 * 994) << "the client area at 200 %";
     EXPECT_GE(size["HEIGHT"], 2 * 591);
+}
+
+TEST_F(WindowsLauncherEndToEnd, VersionAndHelpGoToARedirectedOutputAndExitZero) {
+    // Wine hands the pipes of this test to the GUI program as its standard handles, as
+    // Windows does with a redirected output.
+    const ProcessResult version = RunProcess("/usr/bin/wine", {launcher().string(), "--version"}, "",
+                                             Prefix().Env());
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_TRUE(std::regex_match(TextOutput(version.out),
+                                 std::regex("kolve-b2b [0-9]+(\\.[0-9]+){3}\n")))
+        << version.out;
+    const ProcessResult help = RunProcess("/usr/bin/wine", {launcher().string(), "--help"}, "",
+                                          Prefix().Env());
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_EQ(TextOutput(help.out).rfind("Kullanım: kolve-b2b [--version | --help]\n", 0), 0u)
+        << help.out;
 }
 
 } // namespace

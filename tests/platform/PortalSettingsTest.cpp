@@ -106,5 +106,21 @@ TEST(PortalSettings, BadOptionalValuesAndMissingFileAreErrors) {
     }
 }
 
+TEST(PortalSettings, AMissingOrUnreadableFileIsReportedInTurkishWithItsPath) {
+    TempDir dir;
+    const auto file = dir / "portal.ini";
+    const std::string expected = file.string() + ": ayar dosyası bulunamadı ya da okunamadı";
+    for (const bool folder : {false, true}) {
+        if (folder)
+            std::filesystem::create_directory(file); // a folder in its place cannot be read
+        try {
+            LoadPortalSettings(file);
+            ADD_FAILURE() << "no error; folder: " << folder;
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(e.what(), expected) << "folder: " << folder;
+        }
+    }
+}
+
 } // namespace
 } // namespace kolve

@@ -1,0 +1,14 @@
+// The answer to a command-line question such as --version, given to the user who asked.
+#pragma once
+
+#include <string>
+
+namespace kolve {
+
+// Writes `utf8Text` (ending with a line break) where the user who started the program reads
+// it: standard output on Linux. On Windows the launcher is a GUI program with no console of
+// its own: the text goes to its standard output when that was redirected, else to the console
+// of the command line it was started from, else into a message box.
+void GiveCommandLineAnswer(const std::string& utf8Text);
+
+} // namespace kolve

@@ -1,0 +1,53 @@
+// On Windows a GUI program's answer goes to a redirected standard output, the parent's
+// console, or a message box, in that order.
+#include "platform/process/CommandLineAnswer.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace kolve {
+namespace {
+
+std::wstring Widen(const std::string& utf8) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+bool Usable(HANDLE handle) {
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+           GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+// Writes to a file or pipe as UTF-8 bytes, to a console as UTF-16 text. False when it fails.
+bool WriteTo(HANDLE handle, const std::string& utf8Text) {
+    DWORD written = 0;
+    if (GetFileType(handle) == FILE_TYPE_CHAR) {
+        const std::wstring text = Widen(utf8Text);
+        return WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written,
+                             nullptr) != 0;
+    }
+    return WriteFile(handle, utf8Text.data(), static_cast<DWORD>(utf8Text.size()), &written,
+                     nullptr) != 0;
+}
+
+} // namespace
+
+void GiveCommandLineAnswer(const std::string& utf8Text) {
+    // A redirected output is inherited even by a GUI program; without one, the console of
+    // the command line that started it is borrowed, when there is one.
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!Usable(output) && AttachConsole(ATTACH_PARENT_PROCESS))
+        output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    if (Usable(output) && WriteTo(output, utf8Text))
+        return;
+    // Started from the desktop: nobody reads an output, so the answer is shown.
+    MessageBoxW(nullptr, Widen(utf8Text).c_str(), L"Kolve B2B", MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace kolve
