@@ -164,8 +164,8 @@ TEST_F(WindowsLauncherEndToEnd, SignsInWithTurkishLettersRemembersAndSignsInAgai
               0u)
         << stored;
     EXPECT_NE(stored.find("\r\nBrw=\r\n"), std::string::npos) << stored;
-    for (const std::string& secret : {"Şifre", "\xDE"
-                                               "ifre"})
+    for (const std::string_view secret : {"Şifre", "\xDE"
+                                                "ifre"})
         EXPECT_EQ(stored.find(secret), std::string::npos);
 
     ASSERT_EQ(display->CloseWindow(portalWindow, *first, kExitTimeout), std::optional<int>(0))
