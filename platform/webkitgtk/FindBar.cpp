@@ -20,7 +20,8 @@ GtkWidget* NewButton(const char* icon, const char* tooltip) {
 } // namespace
 
 FindBar::FindBar(WebKitWebView* view)
-    : view_(view), finder_(webkit_web_view_get_find_controller(view)) {
+    : view_(view),
+      finder_(WEBKIT_FIND_CONTROLLER(g_object_ref(webkit_web_view_get_find_controller(view)))) {
     g_signal_connect(finder_, "counted-matches", G_CALLBACK(OnCountedMatches), this);
     g_signal_connect(finder_, "failed-to-find-text", G_CALLBACK(OnFailedToFind), this);
 }
@@ -31,6 +32,7 @@ FindBar::~FindBar() {
         gtk_widget_destroy(bar_);
         g_object_unref(bar_);
     }
+    g_object_unref(finder_);
 }
 
 void FindBar::Open() {

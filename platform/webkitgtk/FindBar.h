@@ -28,6 +28,8 @@ private:
     static gboolean OnEntryKey(GtkWidget*, GdkEventKey* event, gpointer self);
 
     WebKitWebView* view_;
+    // Held with a reference of our own: the bar goes when the view is finalised, after the
+    // view has let go of its controller.
     WebKitFindController* finder_;
     GtkWidget* bar_ = nullptr; // held with a reference of our own once built
     GtkWidget* entry_ = nullptr;
