@@ -5,6 +5,7 @@
 
 #include "platform/text/Html.h"
 #include "platform/text/Utf.h"
+#include "platform/webkitgtk/UnstoredLoads.h"
 #include "platform/webkitgtk/WebKitWindowParent.h"
 
 namespace kolve {
@@ -62,7 +63,8 @@ bool WebKitBrowser::Navigate(const std::u16string& url) {
             "<link rel=\"preconnect\" href=\"" + EscapeHtml(Utf16ToUtf8(portal)) + "/\">";
         webkit_web_view_load_html(view_, page.c_str(), "about:blank");
     } else {
-        webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
+        // The portal window navigates only to the sign-in link, which must stay off the disk.
+        UnstoredLoads::Load(view_, Utf16ToUtf8(url));
     }
     return true;
 }
