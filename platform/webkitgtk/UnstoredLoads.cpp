@@ -35,8 +35,11 @@ gboolean UnstoredLoads::OnDecidePolicy(WebKitWebView* view, WebKitPolicyDecision
         return FALSE;
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (!uri || loads->uri_ != uri) {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const gchar* uri = webkit_uri_request_get_uri(request);
+    const gchar* method = webkit_uri_request_get_http_method(request);
+    // A form sent to the same address is another request, and the cache keeps no POST answer.
+    if (!uri || loads->uri_ != uri || (method && g_strcmp0(method, "GET") != 0)) {
         loads->ownLoad_ = false;
         return FALSE;
     }

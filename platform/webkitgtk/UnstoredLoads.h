@@ -4,8 +4,9 @@
 // address is loaded with the request header "Cache-Control: no-store", which keeps WebKit from
 // storing the answer (and a redirection) at all. Every later main-page navigation of the view to
 // the same address (a reload, "Tekrar dene", the crash recovery's reload, back and forward) is
-// started again in the same way. WebKitGTK keeps no history, session or page address on disk
-// of its own, and its favicon database, which would, is left off.
+// started again in the same way; going back or forward to it therefore loads it afresh, and
+// the pages after it leave the history. WebKitGTK keeps no history, session or page address
+// on disk of its own, and its favicon database, which would, is left off.
 #pragma once
 
 #include <string>
