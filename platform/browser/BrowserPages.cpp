@@ -1,4 +1,4 @@
-// Rendering the recovery and certificate error pages.
+// Rendering the recovery, unreachable portal and certificate error pages.
 #include "platform/browser/BrowserPages.h"
 
 namespace kolve {
@@ -23,18 +23,34 @@ std::string StopText(PageStop stop) {
     return "Sayfa durdu.";
 }
 
+// A focused button that loads `uri` again. The address travels in an attribute, escaped, and
+// never inside the script's text.
+std::string LoadAgainButton(const std::string& uri, const std::string& label) {
+    return "<p><button id=\"again\" data-uri=\"" + EscapeHtml(uri) +
+           "\" onclick=\"location.assign(this.dataset.uri)\">" + EscapeHtml(label) +
+           "</button></p><script>document.getElementById('again').focus()</script>";
+}
+
 } // namespace
 
 std::string RecoveryPage(PageStop stop, const std::string& uri, bool reloadsItself) {
     std::string body = "<h1>Portal durdu</h1><p>" + EscapeHtml(StopText(stop)) + "</p>";
     if (reloadsItself)
         body += "<p>Sayfa birkaç saniye içinde kendiliğinden yeniden yüklenecek.</p>";
-    // The address travels in an attribute, escaped, and never inside the script's text.
-    body += "<p><button id=\"reload\" data-uri=\"" + EscapeHtml(uri) +
-            "\" onclick=\"location.assign(this.dataset.uri)\">Yeniden yükle</button></p>"
-            "<script>document.getElementById('reload').focus()</script>";
+    body += LoadAgainButton(uri, "Yeniden yükle");
     // The caption tells the two apart too: the window's title bar shows the page title.
     return Page(reloadsItself ? "Portal durdu - yeniden yükleniyor" : "Portal durdu", body);
+}
+
+std::string UnreachablePage(const std::string& host, const std::string& uri,
+                            const std::string& reason, const std::string& detail) {
+    std::string body = "<h1>Portala bağlanılamadı</h1><p>" + EscapeHtml(host) +
+                       " sunucusuna ulaşılamadı: " + EscapeHtml(reason) + "</p>";
+    if (!detail.empty())
+        body += "<p><small>Ayrıntı: " + EscapeHtml(detail) + "</small></p>";
+    body += "<p>İnternet bağlantınızı denetleyip yeniden deneyin.</p>" +
+            LoadAgainButton(uri, "Tekrar dene");
+    return Page("Portala bağlanılamadı", body);
 }
 
 std::string CertificateErrorPage(const std::string& host, const std::vector<std::string>& reasons) {

@@ -1,5 +1,6 @@
 // The pages the browser shows in place of a page it could not show: the recovery page after
-// the page process stopped, and the error page for a certificate that could not be verified.
+// the page process stopped, the page for a server that could not be reached, and the error
+// page for a certificate that could not be verified.
 // Every text that comes from outside (an address, a host, a reason) is HTML-escaped.
 #pragma once
 
@@ -20,6 +21,12 @@ enum class PageStop {
 // that stopped) again. `reloadsItself` adds the line that it will be reloaded in a few seconds,
 // and " - yeniden yükleniyor" to the title.
 std::string RecoveryPage(PageStop stop, const std::string& uri, bool reloadsItself);
+
+// Titled "Portala bağlanılamadı"; names the host and why it could not be reached (`reason`,
+// a Turkish sentence, and `detail`, the system's own words, left out when empty), and offers
+// "Tekrar dene", which loads `uri` again.
+std::string UnreachablePage(const std::string& host, const std::string& uri,
+                            const std::string& reason, const std::string& detail);
 
 // Titled "Güvenli bağlantı kurulamadı"; names the host and the reasons. Offers no way on.
 std::string CertificateErrorPage(const std::string& host, const std::vector<std::string>& reasons);

@@ -11,8 +11,8 @@ std::optional<std::string> CheckDataFolder(const std::filesystem::path& folder) 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec))
-        return "The browser data folder " + folder.string() +
-               " cannot be created: " + (ec ? ec.message() : "a file of that name is in the way");
+        return "Tarayıcı veri klasörü oluşturulamadı: " + folder.string() + " (" +
+               (ec ? ec.message() : "bu adda bir dosya var") + ")";
 
     const std::filesystem::path probe = folder / ".write-check";
     // Writing to a stream that did not open does nothing, so errno still tells why it did not.
@@ -21,7 +21,7 @@ std::optional<std::string> CheckDataFolder(const std::filesystem::path& folder) 
     out.close(); // writes the bytes out, so a full disk shows here
     if (!out) {
         const std::string cause = std::strerror(errno);
-        return "The browser data folder " + folder.string() + " cannot be written: " + cause;
+        return "Tarayıcı veri klasörüne yazılamıyor: " + folder.string() + " (" + cause + ")";
     }
     // A leftover probe file harms nothing; the check has answered already.
     std::filesystem::remove(probe, ec);

@@ -127,8 +127,8 @@ void DeferredBrowser::LoadModule() {
         handle_ ? reinterpret_cast<Create>(dlsym(handle_, "KolveCreateBrowserBackend")) : nullptr;
     if (!create) {
         const char* reason = dlerror();
-        loadError_ = Utf8ToUtf16("The browser module " + module_.string() +
-                                 " cannot be loaded: " + (reason ? reason : "unknown error"));
+        loadError_ = Utf8ToUtf16("Tarayıcı modülü yüklenemedi: " + module_.string() + " (" +
+                                 (reason ? reason : "bilinmeyen hata") + ")");
         return;
     }
     backend_.reset(create(application_));

@@ -20,7 +20,8 @@ GtkWidget* NewButton(const char* icon, const char* tooltip) {
 } // namespace
 
 FindBar::FindBar(WebKitWebView* view)
-    : view_(view), finder_(webkit_web_view_get_find_controller(view)) {
+    : view_(view),
+      finder_(WEBKIT_FIND_CONTROLLER(g_object_ref(webkit_web_view_get_find_controller(view)))) {
     g_signal_connect(finder_, "counted-matches", G_CALLBACK(OnCountedMatches), this);
     g_signal_connect(finder_, "failed-to-find-text", G_CALLBACK(OnFailedToFind), this);
 }
@@ -28,9 +29,18 @@ FindBar::FindBar(WebKitWebView* view)
 FindBar::~FindBar() {
     g_signal_handlers_disconnect_by_data(finder_, this);
     if (bar_) {
-        gtk_widget_destroy(bar_);
+        // This object goes when the view is finalised, which is most often while the box that
+        // hosts the view and the bar is destroying its children one by one: the bar is left to
+        // it, only our handlers and our reference go here.
+        gtk_container_foreach(
+            GTK_CONTAINER(bar_),
+            [](GtkWidget* child, gpointer self) {
+                g_signal_handlers_disconnect_by_data(child, self);
+            },
+            this);
         g_object_unref(bar_);
     }
+    g_object_unref(finder_);
 }
 
 void FindBar::Open() {
@@ -65,10 +75,14 @@ void FindBar::Build() {
     gtk_box_pack_end(GTK_BOX(bar_), close, FALSE, FALSE, 0);
     g_signal_connect(entry_, "search-changed", G_CALLBACK(OnSearchChanged), this);
     g_signal_connect(entry_, "key-press-event", G_CALLBACK(OnEntryKey), this);
-    g_signal_connect_swapped(previous, "clicked",
-                             G_CALLBACK(webkit_find_controller_search_previous), finder_);
-    g_signal_connect_swapped(next, "clicked", G_CALLBACK(webkit_find_controller_search_next),
-                             finder_);
+    g_signal_connect_swapped(previous, "clicked", G_CALLBACK(+[](FindBar* self) {
+                                 webkit_find_controller_search_previous(self->finder_);
+                             }),
+                             this);
+    g_signal_connect_swapped(next, "clicked", G_CALLBACK(+[](FindBar* self) {
+                                 webkit_find_controller_search_next(self->finder_);
+                             }),
+                             this);
     g_signal_connect_swapped(close, "clicked", G_CALLBACK(+[](FindBar* self) { self->Close(); }),
                              this);
     // The page's host is a box (the window parent, or a pop-up's): the bar goes below the page.

@@ -28,8 +28,11 @@ private:
     static gboolean OnEntryKey(GtkWidget*, GdkEventKey* event, gpointer self);
 
     WebKitWebView* view_;
+    // Held with a reference of our own: the bar goes when the view is finalised, after the
+    // view has let go of its controller.
     WebKitFindController* finder_;
-    GtkWidget* bar_ = nullptr; // held with a reference of our own once built
+    GtkWidget* bar_ = nullptr; // held with a reference of our own once built; every handler
+                               // on its widgets has this object as its data
     GtkWidget* entry_ = nullptr;
     GtkWidget* matches_ = nullptr;
 };

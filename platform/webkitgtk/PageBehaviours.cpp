@@ -9,6 +9,7 @@
 #include "platform/webkitgtk/ExternalLinks.h"
 #include "platform/webkitgtk/PageDialogs.h"
 #include "platform/webkitgtk/Permissions.h"
+#include "platform/webkitgtk/UnreachablePages.h"
 
 namespace kolve {
 
@@ -25,6 +26,7 @@ void PageBehaviours::Attach(WebKitWebView* view) {
     Permissions::Connect(view, permissions_);
     CertificateErrors::Connect(view);
     CancelledLoads::Connect(view);
+    UnreachablePages::Connect(view);
     popups_.Connect(view);
 }
 

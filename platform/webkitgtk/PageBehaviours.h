@@ -1,10 +1,10 @@
 // PageBehaviours: what a browser window does for its pages beyond showing them, the everyday
 // behaviour users know from their browser: pop-up windows, page dialogs and HTTP sign-in,
 // browser keys with find and print, recovery from a stopped page process, links for other
-// programs, permission questions, certificate error pages, a second try of a load that WebKit
-// cancelled by itself, and downloading what cannot be shown. Attached to the portal window's
-// page and to every pop-up opened from it; the permission answers are shared by all of them
-// for the session.
+// programs, permission questions, certificate error pages, our page for a server that cannot
+// be reached, a second try of a load that WebKit cancelled by itself, and downloading what
+// cannot be shown. Attached to the portal window's page and to every pop-up opened from it;
+// the permission answers are shared by all of them for the session.
 #pragma once
 
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include "platform/text/Html.h"
 #include "platform/text/Utf.h"
+#include "platform/webkitgtk/UnstoredLoads.h"
 #include "platform/webkitgtk/WebKitWindowParent.h"
 
 namespace kolve {
@@ -61,6 +62,11 @@ bool WebKitBrowser::Navigate(const std::u16string& url) {
         const std::string page =
             "<link rel=\"preconnect\" href=\"" + EscapeHtml(Utf16ToUtf8(portal)) + "/\">";
         webkit_web_view_load_html(view_, page.c_str(), "about:blank");
+    } else if (url.find(u'?') != std::u16string::npos) {
+        // The portal window navigates only to the sign-in link, whose query (q and xhash)
+        // signs the user in: it must stay off the disk. An address without a query carries
+        // nothing of the kind and is loaded as usual.
+        UnstoredLoads::Load(view_, Utf16ToUtf8(url));
     } else {
         webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
     }

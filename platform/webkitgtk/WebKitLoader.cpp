@@ -3,10 +3,16 @@
 
 #include <glibmm/main.h>
 
-#include "platform/text/Utf.h"
 #include "platform/browser/DataFolderCheck.h"
+#include "platform/text/Utf.h"
+#include "platform/webkitgtk/OwnerOnlyProfile.h"
 
 namespace kolve {
+namespace {
+
+constexpr char kCookieFile[] = "cookies.sqlite";
+
+} // namespace
 
 WebKitLoader::~WebKitLoader() {
     pendingOutcome_.disconnect();
@@ -28,13 +34,12 @@ void WebKitLoader::StartWebView2() {
     // from the main loop too, as the portal window expects: it asks for it when shown and
     // polls until then.
     pendingOutcome_ = Glib::signal_idle().connect([this] {
-        std::u16string error;
-        if (folder_.empty())
-            error = u"The browser data folder is not set.";
-        else if (const auto problem = CheckDataFolder(folder_))
-            error = Utf8ToUtf16(*problem);
-        else
-            error = CreateEnvironment();
+        std::u16string error = u"Tarayıcı veri klasörü belirtilmemiş.";
+        if (!folder_.empty()) {
+            MakeProfileOwnerOnly(folder_, kCookieFile);
+            const auto problem = CheckDataFolder(folder_);
+            error = problem ? Utf8ToUtf16(*problem) : CreateEnvironment();
+        }
         if (error.empty())
             initialized_ = true;
         else
@@ -53,7 +58,7 @@ std::u16string WebKitLoader::CreateEnvironment() {
     context_ = webkit_web_context_new_with_website_data_manager(manager);
     // Without persistent storage WebKit keeps cookies in memory only, and they would not
     // survive a restart.
-    const std::string cookies = (folder_ / "cookies.sqlite").string();
+    const std::string cookies = (folder_ / kCookieFile).string();
     webkit_cookie_manager_set_persistent_storage(
         webkit_website_data_manager_get_cookie_manager(manager), cookies.c_str(),
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
@@ -65,8 +70,9 @@ std::u16string WebKitLoader::CreateEnvironment() {
     GTlsCertificate* certificate =
         g_tls_certificate_new_from_file(certificateFile_.c_str(), &gerror);
     if (!certificate) {
-        std::u16string text = u"The trusted certificate " + Utf8ToUtf16(certificateFile_.string()) +
-                              u" cannot be read: " + Utf8ToUtf16(gerror->message);
+        std::u16string text = u"Güvenilen sertifika okunamadı: " +
+                              Utf8ToUtf16(certificateFile_.string()) + u" (" +
+                              Utf8ToUtf16(gerror->message) + u")";
         g_error_free(gerror);
         return text;
     }

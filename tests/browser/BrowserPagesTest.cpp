@@ -1,4 +1,4 @@
-// The recovery and certificate error pages: titles, texts and escaping.
+// The recovery, unreachable portal and certificate error pages: titles, texts and escaping.
 #include <gtest/gtest.h>
 
 #include "platform/browser/BrowserPages.h"
@@ -39,6 +39,24 @@ TEST(BrowserPages, AddressesAndHostsAreEscaped) {
     EXPECT_FALSE(Has(error, "<b>evil"));
     EXPECT_TRUE(Has(error, "&lt;b&gt;evil&lt;/b&gt;"));
     EXPECT_TRUE(Has(error, "<li>it&#39;s &lt;bad&gt;</li>"));
+    const std::string unreachable =
+        UnreachablePage("<h>", "https://p.example/?q=\"><i>", "<r>", "Can't <connect>");
+    EXPECT_FALSE(Has(unreachable, "<h>"));
+    EXPECT_FALSE(Has(unreachable, "\"><i>"));
+    EXPECT_FALSE(Has(unreachable, "<r>"));
+    EXPECT_TRUE(Has(unreachable, "data-uri=\"https://p.example/?q=&quot;&gt;&lt;i&gt;\""));
+    EXPECT_TRUE(Has(unreachable, "Can&#39;t &lt;connect&gt;"));
+}
+
+TEST(BrowserPages, TheUnreachablePageNamesTheHostAndReasonAndOffersToTryAgain) {
+    const std::string page = UnreachablePage("portal.example", "https://portal.example/L?q=1",
+                                             "sunucu yanıt vermedi.", "Connection refused");
+    EXPECT_TRUE(Has(page, "<title>Portala bağlanılamadı</title>"));
+    EXPECT_TRUE(Has(page, "portal.example sunucusuna ulaşılamadı: sunucu yanıt vermedi."));
+    EXPECT_TRUE(Has(page, "Ayrıntı: Connection refused"));
+    EXPECT_TRUE(Has(page, "data-uri=\"https://portal.example/L?q=1\""));
+    EXPECT_TRUE(Has(page, ">Tekrar dene</button>"));
+    EXPECT_FALSE(Has(UnreachablePage("h", "u", "r", ""), "Ayrıntı"));
 }
 
 TEST(BrowserPages, TheCertificateErrorPageNamesTheHostAndOffersNoWayOn) {

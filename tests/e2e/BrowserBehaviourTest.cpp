@@ -9,6 +9,7 @@
 
 #include "tests/e2e/harness/DemoPortalServer.h"
 #include "tests/e2e/harness/ProcessTree.h"
+#include "tests/e2e/harness/ProgramUnderTest.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/TempDir.h"
 
@@ -44,8 +45,8 @@ protected:
     // Opens the portal window on `address` and waits for the page title `title` (a regular
     // expression) in its caption; for any caption of the portal window when `title` is empty.
     void Open(const std::string& address, const std::string& title) {
-        window = std::make_unique<ChildProcess>(program.string(), std::vector<std::string>{address},
-                                                display.Env(), dir / "window");
+        window = std::make_unique<ProgramUnderTest>(program, std::vector<std::string>{address},
+                                                    display.Env(), dir / "window");
         const std::string caption =
             title.empty() ? "^Kolve Q7RN( - .*)?$" : "^" + RegexQuote(kCaptionPrefix) + title + "$";
         const auto found = display.WaitForWindow(caption, kWindowTimeoutMs);

@@ -80,9 +80,8 @@ TEST_F(DeferredBrowserOnGtk, AModuleThatCannotBeLoadedIsAnInitializationErrorNam
     application->ProcessMessages();
     EXPECT_FALSE(deferred.Initialized());
     EXPECT_TRUE(deferred.InitializationError());
-    EXPECT_EQ(deferred.ErrorMessage().rfind(u"The browser module " + Utf8ToUtf16(missing.string()) +
-                                                u" cannot be loaded: ",
-                                            0),
+    EXPECT_EQ(deferred.ErrorMessage().rfind(
+                  u"Tarayıcı modülü yüklenemedi: " + Utf8ToUtf16(missing.string()) + u" (", 0),
               0u)
         << Utf16ToUtf8(deferred.ErrorMessage());
 }

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "tests/e2e/harness/DemoPortalServer.h"
+#include "tests/e2e/harness/ProgramUnderTest.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -119,8 +120,8 @@ protected:
                                         std::map<std::string, std::string> more = {}) {
         auto env = UserEnv(on.Env(), dataHome);
         env.insert(more.begin(), more.end());
-        return std::make_unique<ChildProcess>(program.string(), std::vector<std::string>{}, env,
-                                              dir / logName);
+        return std::make_unique<ProgramUnderTest>(program, std::vector<std::string>{}, env,
+                                                  dir / logName);
     }
 
     std::string WaitFor(const TestDisplay& on, const std::string& titleRegex,

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/e2e/harness/DemoPortalServer.h"
+#include "tests/e2e/harness/ProgramUnderTest.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -32,8 +33,8 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> Start(const std::string& logName) {
-        return std::make_unique<ChildProcess>(launcher.string(), std::vector<std::string>{},
-                                              display.Env(), dir / logName);
+        return std::make_unique<ProgramUnderTest>(launcher, std::vector<std::string>{},
+                                                  display.Env(), dir / logName);
     }
 
     std::string WaitFor(const std::string& titleRegex, ChildProcess& process) {

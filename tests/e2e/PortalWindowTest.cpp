@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tests/e2e/harness/DemoPortalServer.h"
+#include "tests/e2e/harness/ProgramUnderTest.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/TempDir.h"
 
@@ -28,8 +29,8 @@ protected:
                        dir / "app", portal.PortalIni());
 
     std::unique_ptr<ChildProcess> Open(const std::string& link, const std::string& logName) {
-        return std::make_unique<ChildProcess>(program.string(), std::vector<std::string>{link},
-                                              display.Env(), dir / logName);
+        return std::make_unique<ProgramUnderTest>(program, std::vector<std::string>{link},
+                                                  display.Env(), dir / logName);
     }
 
     std::string WaitForTitle(ChildProcess& window, const std::string& title) {
@@ -90,9 +91,10 @@ TEST_F(PortalWindowEndToEnd, AnUnusableProfileFolderShowsTheLoaderErrorBeforeThe
     const auto window = Open(MakeLink(dir / "app", "ACME-42", "U1", "secret"), "unusable");
     const auto box = display.WaitForWindow("^Kolve B2B v3$", kWindowTimeoutMs);
     ASSERT_TRUE(box.has_value()) << window->Errors();
-    EXPECT_NE(window->Errors().find("message-box Kolve B2B v3: The browser data folder " +
-                                    (dir / "app" / "CustomCache").string() + " cannot be created"),
-              std::string::npos)
+    EXPECT_NE(
+        window->Errors().find("message-box Kolve B2B v3: Tarayıcı veri klasörü oluşturulamadı: " +
+                              (dir / "app" / "CustomCache").string() + " ("),
+        std::string::npos)
         << window->Errors();
     EXPECT_FALSE(display.FindWindow("^Kolve Q7RN").has_value())
         << "the box comes before the window is shown";
@@ -102,6 +104,28 @@ TEST_F(PortalWindowEndToEnd, AnUnusableProfileFolderShowsTheLoaderErrorBeforeThe
     ASSERT_FALSE(id.empty());
     EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(id); }, std::chrono::seconds(30)));
     EXPECT_EQ(portal.Log().find("GET /Login"), std::string::npos) << "no browser, no request";
+    CloseAndExpectCleanExit(*window, id);
+}
+
+TEST_F(PortalWindowEndToEnd, APortalThatIsDownShowsOurPageAndTekrarDeneSignsInOnceItIsBack) {
+    const std::string link = MakeLink(dir / "app", "ACME-42", "U1", "secret");
+    const int port = std::stoi(portal.Host().substr(portal.Host().find(':') + 1));
+    portal.Stop();
+    const auto window = Open(link, "down");
+    const std::string id = WaitForTitle(*window, "Kolve Q7RN - Portala bağlanılamadı");
+    ASSERT_FALSE(id.empty());
+    // The portal back on the same address with the same certificate (in a folder of its own,
+    // for logs of its own); "Tekrar dene" has the focus.
+    std::filesystem::create_directories(dir / "portal-again");
+    std::filesystem::copy(dir / "portal" / "certificates", dir / "portal-again" / "certificates");
+    const DemoPortalServer again(dir / "portal-again", port);
+    display.SendKey(id, "Return");
+    EXPECT_TRUE(
+        WaitUntil([&] { return display.WindowTitle(id) == "Kolve Q7RN - Kolve Portal - ACME-42"; },
+                  std::chrono::seconds(60)))
+        << display.WindowTitle(id) << "\n"
+        << window->Errors();
+    EXPECT_NE(again.Log().find("GET /Login/ClientNew 200"), std::string::npos) << again.Log();
     CloseAndExpectCleanExit(*window, id);
 }
 

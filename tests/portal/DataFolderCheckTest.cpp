@@ -29,8 +29,9 @@ TEST(DataFolderCheck, RefusesAFolderThatCannotBeCreated) {
     for (const auto& folder : {dir / "CustomCache", dir / "file" / "CustomCache"}) {
         const auto error = CheckDataFolder(folder);
         ASSERT_TRUE(error.has_value()) << folder;
-        EXPECT_NE(error->find(folder.string()), std::string::npos) << *error;
-        EXPECT_NE(error->find("cannot be created"), std::string::npos) << *error;
+        EXPECT_EQ(
+            error->rfind("Tarayıcı veri klasörü oluşturulamadı: " + folder.string() + " (", 0), 0u)
+            << *error;
     }
 }
 
@@ -40,7 +41,8 @@ TEST(DataFolderCheck, RefusesAFolderWhoseProbeCannotBeWritten) {
     std::filesystem::create_directories(folder / ".write-check");
     const auto error = CheckDataFolder(folder);
     ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find(folder.string() + " cannot be written: "), std::string::npos) << *error;
+    EXPECT_EQ(error->rfind("Tarayıcı veri klasörüne yazılamıyor: " + folder.string() + " (", 0), 0u)
+        << *error;
     // The cause is the failed open's, not a later call's success.
     EXPECT_EQ(error->find(std::strerror(0)), std::string::npos) << *error;
     EXPECT_TRUE(std::filesystem::is_directory(folder / ".write-check"));
@@ -58,7 +60,7 @@ TEST(DataFolderCheck, RefusesAFolderThatCannotBeWritten) {
     const auto error = CheckDataFolder(folder);
     chmod(folder.c_str(), 0700);
     ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("cannot be written"), std::string::npos) << *error;
+    EXPECT_EQ(error->rfind("Tarayıcı veri klasörüne yazılamıyor: ", 0), 0u) << *error;
 }
 #endif
 

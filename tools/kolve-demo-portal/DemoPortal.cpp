@@ -1,6 +1,7 @@
 // The demo portal's routes.
 #include "tools/kolve-demo-portal/DemoPortal.h"
 
+#include <cstdlib>
 #include <openssl/rand.h>
 
 #include "platform/text/Utf.h"
@@ -53,8 +54,10 @@ DemoPortal::DemoPortal(LinkConstants constants, std::function<void(const std::st
     : constants_(std::move(constants)), log_(std::move(log)) {}
 
 void DemoPortal::Serve(httplib::Server& server) {
-    // Pages must never come from a browser's cache: tests reuse profiles across runs.
-    server.set_default_headers({{"Cache-Control", "no-store"}});
+    // Pages must never come from a browser's cache: tests reuse profiles across runs. Tests of
+    // what a browser keeps on disk set another value in KOLVE_DEMO_CACHE_CONTROL.
+    const char* cacheControl = std::getenv("KOLVE_DEMO_CACHE_CONTROL");
+    server.set_default_headers({{"Cache-Control", cacheControl ? cacheControl : "no-store"}});
     server.Get("/Login/ClientNew", [this](const auto& rq, auto& rs) { ClientNew(rq, rs); });
     server.Get("/", [this](const auto& rq, auto& rs) { Home(rq, rs); });
     ServeBehaviours(server);

@@ -21,11 +21,13 @@ public:
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& env,
                  const std::filesystem::path& logBase, int extraFd = -1);
-    ~ChildProcess();
+    virtual ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     pid_t Pid() const { return pid_; }
+    // Where its output goes: `logBase`.out and `logBase`.err.
+    const std::filesystem::path& LogBase() const { return logBase_; }
     std::string Output() const;
     std::string Errors() const;
     // The exit code (128 + signal when killed) once it has ended within `timeout`.

@@ -18,7 +18,8 @@ constexpr char kRemember[] = "[remember]\r\nPasswordKey=abcdefghijkl\r\n";
 
 } // namespace
 
-DemoPortalServer::DemoPortalServer(const std::filesystem::path& folder) {
+DemoPortalServer::DemoPortalServer(const std::filesystem::path& folder, int port,
+                                   const std::map<std::string, std::string>& env) {
     std::filesystem::create_directories(folder);
     const auto settings = folder / "demo-portal.ini";
     WriteFile(settings,
@@ -28,8 +29,8 @@ DemoPortalServer::DemoPortalServer(const std::filesystem::path& folder) {
     server_ = std::make_unique<ChildProcess>(
         std::string(KOLVE_BIN_DIR) + "/kolve-demo-portal",
         std::vector<std::string>{"--settings", settings.string(), "--cert-dir",
-                                 certificates.string(), "--port", "0"},
-        std::map<std::string, std::string>{}, folder / "demo-portal");
+                                 certificates.string(), "--port", std::to_string(port)},
+        env, folder / "demo-portal");
     const bool serving =
         WaitUntil([this] { return server_->Output().find('\n') != std::string::npos; },
                   std::chrono::seconds(30));

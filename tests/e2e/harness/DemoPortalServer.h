@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,11 @@ namespace kolve::test {
 
 class DemoPortalServer {
 public:
-    // Starts the portal with settings and certificate under `folder`; waits until it serves.
-    explicit DemoPortalServer(const std::filesystem::path& folder);
+    // Starts the portal with settings and certificate under `folder` (a certificate made
+    // there before is reused) on `port`, a free one when 0, with `env` added to its
+    // environment; waits until it serves.
+    explicit DemoPortalServer(const std::filesystem::path& folder, int port = 0,
+                              const std::map<std::string, std::string>& env = {});
 
     // "127.0.0.1:<port>".
     const std::string& Host() const { return host_; }

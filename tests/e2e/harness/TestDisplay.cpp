@@ -2,6 +2,7 @@
 #include "tests/e2e/harness/TestDisplay.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,9 +39,13 @@ void TestDisplay::UseInThisProcess() const {
 TestDisplay::TestDisplay(const std::filesystem::path& folder, const std::string& screenSize) {
     const auto home = folder / "home";
     const auto runtime = folder / "runtime";
-    std::filesystem::create_directories(home);
+    const auto config = home / ".config";
+    std::filesystem::create_directories(config / "gtk-3.0");
     std::filesystem::create_directories(runtime);
     chmod(runtime.c_str(), 0700);
+    // The print dialog's printer list without CUPS: its backend looks for printers over the
+    // D-Bus system bus, which the test machine has not, and warns that it is missing.
+    std::ofstream(config / "gtk-3.0" / "settings.ini") << "[Settings]\ngtk-print-backends=file\n";
 
     int fds[2];
     if (pipe(fds) != 0)
@@ -55,8 +60,10 @@ TestDisplay::TestDisplay(const std::filesystem::path& folder, const std::string&
     close(fds[0]);
     if (number.empty())
         throw std::runtime_error("Xvfb did not start: " + xvfb_->Errors());
-    env_ = {
-        {"DISPLAY", ":" + number}, {"HOME", home.string()}, {"XDG_RUNTIME_DIR", runtime.string()}};
+    env_ = {{"DISPLAY", ":" + number},
+            {"HOME", home.string()},
+            {"XDG_CONFIG_HOME", config.string()},
+            {"XDG_RUNTIME_DIR", runtime.string()}};
     // openbox has taken over once it names itself on the root window. On a loaded machine it
     // now and then ends at once without a word; it is started again then, up to three times.
     const auto managed = [this] {

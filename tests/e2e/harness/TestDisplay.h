@@ -1,7 +1,7 @@
 // TestDisplay: a private X display for one test: Xvfb on a display number it picks itself,
-// with openbox as its window manager (maximising and alt+F4 need one), and a HOME and
-// XDG_RUNTIME_DIR of its own under the test's temporary folder. Also the window queries the
-// tests make of it through xdotool, xprop and ImageMagick.
+// with openbox as its window manager (maximising and alt+F4 need one), and a HOME,
+// XDG_CONFIG_HOME and XDG_RUNTIME_DIR of its own under the test's temporary folder. Also the
+// window queries the tests make of it through xdotool, xprop and ImageMagick.
 #pragma once
 
 #include <filesystem>
@@ -22,7 +22,7 @@ public:
     TestDisplay(const std::filesystem::path& folder, const std::string& screenSize);
     ~TestDisplay();
 
-    // DISPLAY, HOME and XDG_RUNTIME_DIR for the programs run on this display.
+    // DISPLAY, HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR for the programs run on this display.
     const std::map<std::string, std::string>& Env() const { return env_; }
     // Puts Env into this process's environment, for tests that open windows themselves.
     void UseInThisProcess() const;
