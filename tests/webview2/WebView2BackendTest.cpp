@@ -23,12 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The fake library, built beside the test programs' folder.
-fs::path FakeLoaderLibrary() {
+fs::path ProgramFolder() {
     wchar_t program[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, program, MAX_PATH);
-    return fs::path(program).parent_path().parent_path() / "tests" / "fake-webview2" /
-           "WebView2Loader.dll";
+    return fs::path(program).parent_path();
+}
+
+// The fake library, built beside the test programs' folder.
+fs::path FakeLoaderLibrary() {
+    return ProgramFolder().parent_path() / "tests" / "fake-webview2" / "WebView2Loader.dll";
 }
 
 // Two certificates in PEM that differ in their bytes; only the bytes are compared.
@@ -168,13 +171,13 @@ TEST_F(WebView2Backend, TheEnvironmentGetsCustomCacheAndArrivesThroughTheMessage
 }
 
 TEST_F(WebView2Backend, EachFailureOfTheStartIsAnInitializationErrorSayingWhatToDo) {
-    wchar_t system[MAX_PATH] = {};
-    GetSystemDirectoryW(system, MAX_PATH);
-    const fs::path otherLibrary = fs::path(system) / "version.dll";
+    // A library of the build that does not export the loader's function.
+    const fs::path otherLibrary = ProgramFolder() / "Rijndael.dll";
     const struct {
         const char* name;
         std::function<void()> arrange;
         const char16_t* says;
+        bool pinsCertificate = false; // portal.ini names a TrustedCertificate
     } cases[] = {
         {"no loader library", [&] { fs::remove(Dir() / "WebView2Loader.dll"); },
          u"WebView2Loader.dll programın klasöründe bulunamadı. Programı yeniden kurun"},
@@ -193,14 +196,13 @@ TEST_F(WebView2Backend, EachFailureOfTheStartIsAnInitializationErrorSayingWhatTo
          u"oluşturulamıyor ya da yazılamıyor"},
         {"pinned certificate unreadable",
          [&] { WriteFile(Dir() / "pinned.pem", "not a certificate"); },
-         u"TrustedCertificate dosyası"},
+         u"TrustedCertificate dosyası", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
         c.arrange();
-        StartLoader(std::string(c.name) == "pinned certificate unreadable" ? Dir() / "pinned.pem"
-                                                                           : fs::path());
+        StartLoader(c.pinsCertificate ? Dir() / "pinned.pem" : fs::path());
         EXPECT_FALSE(loader->InitializationError()) << "never inside the start";
         const std::u16string error = LoaderError();
         EXPECT_NE(error.find(c.says), std::u16string::npos) << Utf16ToUtf8(error);
