@@ -371,6 +371,8 @@ TEST_F(WindowsPortalWindow, ALoaderFailureWhilePollingIsReportedOnce) {
     EXPECT_TRUE(Contains(texts, "tarayıcı ortamı oluşturulamadı")) << ::testing::PrintToString(texts);
     EXPECT_FALSE(LogHas("CreateCoreWebView2Controller")) << FakeLog();
     CloseAndExpectExitZero(window, *run);
+    // The report ended the polling: no second box came while the window was open.
+    EXPECT_EQ(TracedMessageBoxTexts(run->Errors()).size(), texts.size());
 }
 
 TEST_F(WindowsPortalWindow, ACrashedPageShowsTheRecoveryPage) {
