@@ -1,5 +1,6 @@
-// The pages the browser shows in place of a page it could not show: the recovery page after
-// the page process stopped, and the error page for a certificate that could not be verified.
+// The pages the browser shows of its own: the blank start page that connects to the portal
+// ahead of time, and in place of a page it could not show, the recovery page after the page
+// process stopped and the error page for a certificate that could not be verified.
 // Every text that comes from outside (an address, a host, a reason) is HTML-escaped.
 #pragma once
 
@@ -20,6 +21,11 @@ enum class PageStop {
 // that stopped) again. `reloadsItself` adds the line that it will be reloaded in a few seconds,
 // and " - yeniden yükleniyor" to the title.
 std::string RecoveryPage(PageStop stop, const std::string& uri, bool reloadsItself);
+
+// The blank start page with a hint that has the browser connect to `origin`
+// ("https://host[:port]") now, so that the portal's first page finds the connection open and
+// its TLS handshake done. The portal sees no request.
+std::string PreconnectPage(const std::string& origin);
 
 // Titled "Güvenli bağlantı kurulamadı"; names the host and the reasons. Offers no way on.
 std::string CertificateErrorPage(const std::string& host, const std::vector<std::string>& reasons);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/browser/PinnedCertificate.h"
-#include "platform/text/Html.h"
+#include "platform/browser/BrowserPages.h"
 #include "platform/text/Utf.h"
 
 namespace kolve {
@@ -187,12 +187,8 @@ bool WebView2Browser::Navigate(const std::u16string& url) {
     navigatedInAfterCreated_ = true;
     const std::u16string& portal = loader_.PortalOrigin();
     if (url == u"about:blank" && !portal.empty()) {
-        // Still a blank page, but with a hint that has the runtime connect to the portal now:
-        // the portal's first page then finds the connection open and its TLS handshake done.
-        // The portal sees no request.
-        const std::u16string page = u"<link rel=\"preconnect\" href=\"" +
-                                    Utf8ToUtf16(EscapeHtml(Utf16ToUtf8(portal))) + u"/\">";
-        view_->NavigateToString(Wide(page));
+        // Still a blank page, but the runtime connects to the portal now.
+        view_->NavigateToString(Wide(Utf8ToUtf16(PreconnectPage(Utf16ToUtf8(portal)))));
     } else {
         view_->Navigate(Wide(url));
     }
