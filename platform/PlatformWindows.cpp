@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Platform.h"
-#include "platform/webview2/WebView2LoaderLibrary.h"
+#include "platform/webview2/WebView2Loader.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Controls.h"
 #include "platform/win32/Win32Form.h"
@@ -26,7 +26,7 @@ public:
 
     std::unique_ptr<BrowserRuntime>
     CreateBrowserRuntime(const std::filesystem::path& folder) override {
-        return std::make_unique<WebView2LoaderLibrary>(application_, folder);
+        return std::make_unique<WebView2Loader>(application_, folder);
     }
 
     void Run() override { application_.Run(); }

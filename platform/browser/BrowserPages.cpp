@@ -1,4 +1,4 @@
-// Rendering the recovery, unreachable portal and certificate error pages.
+// Rendering the start, recovery, unreachable portal and certificate error pages.
 #include "platform/browser/BrowserPages.h"
 
 namespace kolve {
@@ -32,6 +32,10 @@ std::string LoadAgainButton(const std::string& uri, const std::string& label) {
 }
 
 } // namespace
+
+std::string PreconnectPage(const std::string& origin) {
+    return "<link rel=\"preconnect\" href=\"" + EscapeHtml(origin) + "/\">";
+}
 
 std::string RecoveryPage(PageStop stop, const std::string& uri, bool reloadsItself) {
     std::string body = "<h1>Portal durdu</h1><p>" + EscapeHtml(StopText(stop)) + "</p>";

@@ -3,7 +3,7 @@
 
 #include <glibmm/main.h>
 
-#include "platform/text/Html.h"
+#include "platform/browser/BrowserPages.h"
 #include "platform/text/Utf.h"
 #include "platform/webkitgtk/UnstoredLoads.h"
 #include "platform/webkitgtk/WebKitWindowParent.h"
@@ -56,12 +56,10 @@ bool WebKitBrowser::Navigate(const std::u16string& url) {
     navigatedInAfterCreated_ = true;
     const std::u16string& portal = loader_.PortalOrigin();
     if (url == u"about:blank" && !portal.empty()) {
-        // Still the blank page, but with a hint that has WebKit connect to the portal now:
-        // the portal's first page then finds the connection open and its TLS handshake done,
-        // which is most of that page's load time. The portal sees no request.
-        const std::string page =
-            "<link rel=\"preconnect\" href=\"" + EscapeHtml(Utf16ToUtf8(portal)) + "/\">";
-        webkit_web_view_load_html(view_, page.c_str(), "about:blank");
+        // Still the blank page, but WebKit connects to the portal now: the TLS handshake is
+        // most of the portal's first page's load time.
+        webkit_web_view_load_html(view_, PreconnectPage(Utf16ToUtf8(portal)).c_str(),
+                                  "about:blank");
     } else if (url.find(u'?') != std::u16string::npos) {
         // The portal window navigates only to the sign-in link, whose query (q and xhash)
         // signs the user in: it must stay off the disk. An address without a query carries

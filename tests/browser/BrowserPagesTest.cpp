@@ -68,6 +68,13 @@ TEST(BrowserPages, TheCertificateErrorPageNamesTheHostAndOffersNoWayOn) {
     EXPECT_FALSE(Has(page, "<a "));
 }
 
+TEST(BrowserPages, TheStartPageOnlyAsksForAConnectionToTheOrigin) {
+    EXPECT_EQ(PreconnectPage("https://portal.example.com:8443"),
+              "<link rel=\"preconnect\" href=\"https://portal.example.com:8443/\">");
+    EXPECT_EQ(PreconnectPage("https://a\"><script>"),
+              "<link rel=\"preconnect\" href=\"https://a&quot;&gt;&lt;script&gt;/\">");
+}
+
 TEST(BrowserPages, EscapeHtmlEscapesTheFiveCharacters) {
     EXPECT_EQ(EscapeHtml("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&#39;f");
     EXPECT_EQ(EscapeHtml("çğış"), "çğış");

@@ -1,7 +1,10 @@
 // The Windows launcher end to end, driven like a user: kolve-b2b.exe from the Windows build,
 // under Wine on a private Xvfb display with openbox, typed into with xdotool. The portal
-// window's browser needs the WebView2 runtime, which cannot be had here: the window reports
-// that, and the tests check the sign-in up to the hand-over and the remembered sign-in file.
+// window's browser needs the WebView2 runtime, which cannot be had here. Without
+// WebView2Loader.dll the window reports that, and the tests check the sign-in up to the
+// hand-over and the remembered sign-in file; with the build's fake WebView2Loader.dll beside
+// the program (a test double that logs every call and reports through the message loop) the
+// portal window's own behaviour runs end to end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@ const std::string kDialogTitle = "^Kolve Otomotiv - Q7RN$";
 const std::string kPortalTitle = "^Kolve Q7RN";
 const std::string kApplicationTitle = "^Kolve B2B v3$";
 const fs::path kWindowsBin = KOLVE_WINDOWS_BIN_DIR;
+const fs::path kFakeWebView2 = KOLVE_WINDOWS_FAKE_WEBVIEW2_DIR;
 
 // Points inside the dialog's client area at 100 % (pnlLogin lies at 2, 88).
 constexpr int kRememberBoxX = 2 + 21 + 8, kRememberBoxY = 88 + 135 + 9;
@@ -270,6 +274,160 @@ TEST_F(WindowsLauncherEndToEnd, VersionAndHelpGoToARedirectedOutputAndExitZero) 
     EXPECT_EQ(help.exitCode, 0) << help.err;
     EXPECT_EQ(TextOutput(help.out).rfind("Kullanım: kolve-b2b [--version | --help]\n", 0), 0u)
         << help.out;
+}
+
+// The portal window with the fake WebView2Loader.dll beside the program.
+class WindowsPortalWindow : public WindowsLauncherEndToEnd {
+protected:
+    void SetUp() override {
+        WindowsLauncherEndToEnd::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(fs::exists(kFakeWebView2 / "WebView2Loader.dll")) << kFakeWebView2;
+        fs::copy_file(kFakeWebView2 / "WebView2Loader.dll", app / "WebView2Loader.dll");
+    }
+
+    // The fake runtime's settings (see tests/webview2/fake) and portal.ini's extra lines.
+    void Configure(const std::string& fake, const std::string& portalLines = "") {
+        WriteFile(app / "fake-webview2.ini", "[fake]\r\n" + fake);
+        std::string settings = kSettings;
+        settings.insert(settings.find("[remember]"), portalLines);
+        WriteFile(app / "portal.ini", settings);
+    }
+    std::string FakeLog() const { return ReadFile(app / "fake-webview2.log"); }
+    bool LogHas(const std::string& part) const { return FakeLog().find(part) != std::string::npos; }
+    bool EventuallyLogged(const std::string& part) {
+        return WaitUntil([&] { return LogHas(part); }, std::chrono::seconds(60));
+    }
+
+    // Starts the launcher and signs in from its dialog.
+    std::unique_ptr<ChildProcess> StartAndSignIn(const std::string& logName) {
+        auto run = Start(logName);
+        const std::string dialog = WaitFor(kDialogTitle, *run);
+        EXPECT_FALSE(dialog.empty());
+        if (dialog.empty())
+            return run;
+        Activate(dialog);
+        // The first click may only activate the dialog under Wine; the second places the
+        // caret in the customer code edit.
+        Click(dialog, kCustomerEditX, kCustomerEditY);
+        Click(dialog, kCustomerEditX, kCustomerEditY);
+        TypeSignIn("C1001", "ali", "Sifre-1");
+        return run;
+    }
+    void CloseAndExpectExitZero(const std::string& window, ChildProcess& run) {
+        EXPECT_EQ(display->CloseWindow(window, run, kExitTimeout), std::optional<int>(0))
+            << run.Errors();
+        EXPECT_FALSE(LogHas("WRONG THREAD")) << FakeLog();
+    }
+};
+
+TEST_F(WindowsPortalWindow, SignsInOpensTheLinkMaximisedAfterTheBlankPageAndFollowsTheTitle) {
+    Configure("Title=Portal C1001\r\n");
+    const auto run = StartAndSignIn("portal");
+    const std::string window = WaitFor("^Kolve Q7RN - Portal C1001$", *run);
+    ASSERT_FALSE(window.empty()) << FakeLog();
+
+    const std::string log = FakeLog();
+    // The environment in CustomCache beside the program; the browser created from FormShow,
+    // before the window was on screen; the blank page with the portal's pre-connect at once;
+    // the link 1500 ms after the show, with the window maximised by then. (Whether it is
+    // maximised is asked of Win32, by the fake: under Wine, openbox offers no maximising for
+    // a window whose frame cannot be dragged, so the X window keeps its size.)
+    EXPECT_NE(log.find("userDataFolder="), std::string::npos) << log;
+    EXPECT_NE(log.find("\\app\\CustomCache options=(none)"), std::string::npos) << log;
+    EXPECT_NE(log.find("CreateCoreWebView2Controller shown=0"), std::string::npos) << log;
+    EXPECT_NE(log.find("put_IsVisible 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("MoveFocus 0"), std::string::npos) << log;
+    const size_t blank =
+        log.find("NavigateToString <link rel=\"preconnect\" href=\"https://portal.example.com/\">");
+    const size_t link = log.find("Navigate https://portal.example.com/Login/ClientNew?q=");
+    ASSERT_NE(blank, std::string::npos) << log;
+    ASSERT_NE(link, std::string::npos) << log;
+    EXPECT_LT(blank, link);
+    EXPECT_NE(log.find("maximised=1", link), std::string::npos) << log;
+    EXPECT_EQ(log.find("maximised=0"), std::string::npos) << log;
+
+    // Moving the window is passed on to the browser.
+    display->Run("xdotool", {"windowmove", window, "40", "60"});
+    EXPECT_TRUE(EventuallyLogged("NotifyParentWindowPositionChanged")) << FakeLog();
+    CloseAndExpectExitZero(window, *run);
+}
+
+TEST_F(WindowsPortalWindow, ARuntimeStillStartingAtShowGetsItsBrowserAtATimer1Tick) {
+    Configure("Environment=wait\r\nTitle=Portal C1001\r\n");
+    const auto run = StartAndSignIn("polling");
+    const std::string loading = WaitFor("^Kolve Q7RN - Y", *run);
+    ASSERT_FALSE(loading.empty());
+    EXPECT_EQ(display->WindowTitle(loading), "Kolve Q7RN - Yükleniyor...");
+    EXPECT_FALSE(LogHas("CreateCoreWebView2Controller"));
+    WriteFile(app / "environment-ready", "");
+    const std::string window = WaitFor("^Kolve Q7RN - Portal C1001$", *run);
+    ASSERT_FALSE(window.empty()) << FakeLog();
+    EXPECT_TRUE(LogHas("CreateCoreWebView2Controller shown=1")) << FakeLog();
+    CloseAndExpectExitZero(window, *run);
+}
+
+TEST_F(WindowsPortalWindow, ALoaderFailureBeforeTheShowIsReportedAndTheWindowStaysEmpty) {
+    Configure("Environment=fail\r\n");
+    const auto run = StartAndSignIn("failed");
+    const auto texts = AnswerBox(kApplicationTitle, *run);
+    EXPECT_TRUE(Contains(texts, "tarayıcı ortamı oluşturulamadı (hata 0x80004005)"))
+        << ::testing::PrintToString(texts);
+    const std::string window = WaitFor("^Kolve Q7RN - Y", *run);
+    ASSERT_FALSE(window.empty());
+    EXPECT_FALSE(LogHas("CreateCoreWebView2Controller")) << FakeLog();
+    CloseAndExpectExitZero(window, *run);
+}
+
+TEST_F(WindowsPortalWindow, ALoaderFailureWhilePollingIsReportedOnce) {
+    Configure("Environment=wait\r\n");
+    const auto run = StartAndSignIn("failing");
+    const std::string window = WaitFor("^Kolve Q7RN - Y", *run);
+    ASSERT_FALSE(window.empty());
+    WriteFile(app / "environment-failed", "");
+    const auto texts = AnswerBox(kApplicationTitle, *run);
+    EXPECT_TRUE(Contains(texts, "tarayıcı ortamı oluşturulamadı")) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(LogHas("CreateCoreWebView2Controller")) << FakeLog();
+    CloseAndExpectExitZero(window, *run);
+    // The report ended the polling: no second box came while the window was open.
+    EXPECT_EQ(TracedMessageBoxTexts(run->Errors()).size(), texts.size());
+}
+
+TEST_F(WindowsPortalWindow, ACrashedPageShowsTheRecoveryPage) {
+    Configure("Title=Portal C1001\r\nFailAfterNavigate=1\r\n");
+    const auto run = StartAndSignIn("crash");
+    const std::string window = WaitFor("^Kolve Q7RN - Portal durdu - yeniden", *run);
+    ASSERT_FALSE(window.empty()) << FakeLog();
+    EXPECT_TRUE(LogHas("NavigateToString <!DOCTYPE html>")) << FakeLog();
+    CloseAndExpectExitZero(window, *run);
+}
+
+TEST_F(WindowsPortalWindow, OnlyThePinnedCertificateOpensThePortal) {
+    const struct {
+        const char* name;
+        const char* presented;
+        const char* caption;
+    } cases[] = {
+        {"pinned", "S29sdmU=", "^Kolve Q7RN - Portal C1001$"},
+        {"another", "S29sdmY=", "^Kolve Q7RN - Güvenli bağlantı kurulamadı"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(app / "fake-webview2.log");
+        WriteFile(app / "pinned.pem",
+                  "-----BEGIN CERTIFICATE-----\nS29sdmU=\n-----END CERTIFICATE-----\n");
+        WriteFile(app / "presented.pem", std::string("-----BEGIN CERTIFICATE-----\n") +
+                                             c.presented + "\n-----END CERTIFICATE-----\n");
+        Configure("Title=Portal C1001\r\nCertificate=presented.pem\r\n",
+                  "TrustedCertificate=pinned.pem\r\n");
+        const auto run = StartAndSignIn(c.name);
+        const std::string window = WaitFor(c.caption, *run);
+        ASSERT_FALSE(window.empty()) << FakeLog();
+        EXPECT_EQ(LogHas("certificate accepted"), std::string(c.name) == "pinned") << FakeLog();
+        CloseAndExpectExitZero(window, *run);
+        Prefix().EndPrograms();
+    }
 }
 
 } // namespace

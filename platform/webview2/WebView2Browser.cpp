@@ -1,0 +1,210 @@
+// The web view: creation in the shared environment, navigation and the page events.
+#include "platform/webview2/WebView2Browser.h"
+
+#include <cstdio>
+
+#include "platform/browser/PinnedCertificate.h"
+#include "platform/browser/BrowserPages.h"
+#include "platform/text/Utf.h"
+
+namespace kolve {
+namespace {
+
+using namespace webview2;
+
+using ControllerHandler =
+    ComHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+               IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
+               ICoreWebView2Controller*>;
+using TitleHandler = ComHandler<ICoreWebView2DocumentTitleChangedEventHandler,
+                                IID_ICoreWebView2DocumentTitleChangedEventHandler,
+                                ICoreWebView2*, IUnknown*>;
+using ProcessFailedHandler =
+    ComHandler<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler,
+               ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
+using CertificateHandler =
+    ComHandler<ICoreWebView2ServerCertificateErrorDetectedEventHandler,
+               IID_ICoreWebView2ServerCertificateErrorDetectedEventHandler, ICoreWebView2*,
+               ICoreWebView2ServerCertificateErrorDetectedEventArgs*>;
+
+const wchar_t* Wide(const std::u16string& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+// Takes a string the runtime handed out (freed with CoTaskMemFree).
+std::u16string TakeString(LPWSTR text) {
+    if (!text)
+        return {};
+    std::u16string value(reinterpret_cast<const char16_t*>(text));
+    CoTaskMemFree(text);
+    return value;
+}
+
+std::u16string CreationError(HRESULT result) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+    return u"Microsoft Edge WebView2 tarayıcısı bu pencerede açılamadı (hata " + Utf8ToUtf16(code) +
+           u"). Microsoft Edge WebView2 Runtime'ı (Evergreen) yeniden kurup programı yeniden "
+           u"başlatın.";
+}
+
+} // namespace
+
+WebView2Browser::WebView2Browser(Win32Application& application, const WebView2Loader& loader)
+    : application_(application), loader_(loader) {}
+
+WebView2Browser::~WebView2Browser() {
+    if (view_) {
+        view_->remove_DocumentTitleChanged(titleToken_);
+        view_->remove_ProcessFailed(processToken_);
+    }
+    if (certificateEvents_)
+        certificateEvents_->remove_ServerCertificateErrorDetected(certificateToken_);
+    if (controller_)
+        controller_->Close();
+}
+
+bool WebView2Browser::CreateBrowser(WebViewWindowParent& parent) {
+    auto* host = dynamic_cast<WebView2WindowParent*>(&parent);
+    if (!host || creating_ || !loader_.Initialized())
+        return false;
+    creating_ = true;
+    parent_ = host;
+    const auto handler = ControllerHandler::Make(
+        [this](HRESULT result, ICoreWebView2Controller* controller) {
+            return ControllerCreated(result, controller);
+        });
+    const HRESULT result =
+        loader_.Environment()->CreateCoreWebView2Controller(host->Handle(), handler.Get());
+    if (FAILED(result)) {
+        // The outcome is reported from the message loop, like every creation's.
+        failureReport_ = application_.CreateTimer(0);
+        failureReport_->OnTimer = [this, result] {
+            failureReport_->SetEnabled(false);
+            CreationFailed(result);
+        };
+        failureReport_->SetEnabled(true);
+    }
+    return true;
+}
+
+HRESULT WebView2Browser::ControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
+    application_.Invoke([&] {
+        if (FAILED(result) || !controller)
+            return CreationFailed(FAILED(result) ? result : E_UNEXPECTED);
+        controller_ = ComRef<ICoreWebView2Controller>(controller);
+        const HRESULT connected = ConnectEvents();
+        if (FAILED(connected)) {
+            controller_->Close();
+            controller_.Reset();
+            view_.Reset();
+            return CreationFailed(connected);
+        }
+        controller_->put_IsVisible(TRUE);
+        parent_->Attach(controller_.Get());
+        navigatedInAfterCreated_ = false;
+        if (OnAfterCreated)
+            OnAfterCreated();
+        if (!navigatedInAfterCreated_ && !DefaultURL.empty())
+            Navigate(DefaultURL);
+    });
+    return S_OK;
+}
+
+HRESULT WebView2Browser::ConnectEvents() {
+    ComRef<ICoreWebView2> view;
+    HRESULT result = controller_->get_CoreWebView2(view.Put());
+    if (SUCCEEDED(result) && !view)
+        result = E_NOINTERFACE;
+    if (FAILED(result))
+        return result;
+    const auto titles = TitleHandler::Make([this](ICoreWebView2*, IUnknown*) {
+        application_.Invoke([this] {
+            if (OnDocumentTitleChanged)
+                OnDocumentTitleChanged();
+        });
+        return S_OK;
+    });
+    recovery_ = std::make_unique<WebView2CrashRecovery>(application_, view.Get());
+    const auto failures =
+        ProcessFailedHandler::Make([this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+            ProcessFailedKind kind{};
+            if (args && SUCCEEDED(args->get_ProcessFailedKind(&kind)))
+                application_.Invoke([this, kind] { recovery_->ProcessFailed(kind); });
+            return S_OK;
+        });
+    if (FAILED(result = view->add_DocumentTitleChanged(titles.Get(), &titleToken_)) ||
+        FAILED(result = view->add_ProcessFailed(failures.Get(), &processToken_)))
+        return result;
+    view_ = view;
+    // The certificate event came with runtime 1.0.1245; an older runtime keeps its own
+    // certificate checks with no exception for the pinned certificate.
+    certificateEvents_ = view.Query<ICoreWebView2_14>(IID_ICoreWebView2_14);
+    if (certificateEvents_ && !loader_.TrustedCertificateDer().empty()) {
+        const auto certificates = CertificateHandler::Make(
+            [this](ICoreWebView2*, ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) {
+                return CertificateErrorDetected(args);
+            });
+        if (FAILED(certificateEvents_->add_ServerCertificateErrorDetected(certificates.Get(),
+                                                                          &certificateToken_)))
+            certificateEvents_.Reset();
+    } else {
+        certificateEvents_.Reset();
+    }
+    return S_OK;
+}
+
+HRESULT WebView2Browser::CertificateErrorDetected(
+    ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) const {
+    if (!args)
+        return E_INVALIDARG;
+    LPWSTR uri = nullptr;
+    ComRef<ICoreWebView2Certificate> certificate;
+    LPWSTR pem = nullptr;
+    if (FAILED(args->get_RequestUri(&uri)))
+        uri = nullptr;
+    const std::u16string requestUri = TakeString(uri);
+    if (FAILED(args->get_ServerCertificate(certificate.Put())) || !certificate ||
+        FAILED(certificate->ToPemEncoding(&pem)))
+        pem = nullptr;
+    const std::u16string presented = TakeString(pem);
+    // Anything but the pinned certificate on the portal host keeps the runtime's own error
+    // page, which offers no way past it.
+    if (IsPinnedCertificate(Utf16ToUtf8(requestUri), Utf16ToUtf8(presented),
+                            Utf16ToUtf8(loader_.TrustedHost()), loader_.TrustedCertificateDer()))
+        return args->put_Action(CertificateAlwaysAllow);
+    return S_OK;
+}
+
+void WebView2Browser::CreationFailed(HRESULT result) {
+    if (OnInitializationError)
+        OnInitializationError(result, CreationError(result));
+}
+
+bool WebView2Browser::Navigate(const std::u16string& url) {
+    if (!view_)
+        return false;
+    navigatedInAfterCreated_ = true;
+    const std::u16string& portal = loader_.PortalOrigin();
+    if (url == u"about:blank" && !portal.empty()) {
+        // Still a blank page, but the runtime connects to the portal now.
+        view_->NavigateToString(Wide(Utf8ToUtf16(PreconnectPage(Utf16ToUtf8(portal)))));
+    } else {
+        view_->Navigate(Wide(url));
+    }
+    return true;
+}
+
+std::u16string WebView2Browser::DocumentTitle() const {
+    LPWSTR title = nullptr;
+    if (!view_ || FAILED(view_->get_DocumentTitle(&title)))
+        return {};
+    return TakeString(title);
+}
+
+void WebView2Browser::NotifyParentWindowPositionChanged() {
+    if (controller_ && view_)
+        controller_->NotifyParentWindowPositionChanged();
+}
+
+} // namespace kolve

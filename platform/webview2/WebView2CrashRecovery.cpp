@@ -1,0 +1,69 @@
+// Recovering a page after its page process failed.
+#include "platform/webview2/WebView2CrashRecovery.h"
+
+#include "platform/browser/BrowserPages.h"
+#include "platform/text/Utf.h"
+
+namespace kolve {
+namespace {
+
+using namespace webview2;
+
+constexpr int kReloadDelayMs = 3000;
+// The address a page shown from a string has.
+constexpr char16_t kBlank[] = u"about:blank";
+
+const wchar_t* Wide(const std::u16string& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+} // namespace
+
+WebView2CrashRecovery::WebView2CrashRecovery(Application& application, ICoreWebView2* view)
+    : view_(view), reload_(application.CreateTimer(kReloadDelayMs)) {
+    reload_->OnTimer = [this] {
+        reload_->SetEnabled(false);
+        ReloadStoppedPage();
+    };
+}
+
+void WebView2CrashRecovery::ProcessFailed(ProcessFailedKind kind) {
+    PageStop stop;
+    if (kind == RenderProcessExited)
+        stop = PageStop::Crashed;
+    else if (kind == RenderProcessUnresponsive)
+        stop = PageStop::Unresponsive;
+    else
+        return; // a frame's or a helper's process: the runtime carries on by itself
+    reload_->SetEnabled(false);
+    // A second failure while the recovery page stands in keeps the page it stands in for.
+    const std::u16string source = Source();
+    if (!source.empty() && source != kBlank)
+        stoppedUri_ = source;
+    else if (stoppedUri_.empty())
+        stoppedUri_ = kBlank;
+    const bool reloadsItself =
+        stop == PageStop::Crashed && reloads_.TryTake(ReloadRateLimit::Clock::now());
+    const std::u16string page =
+        Utf8ToUtf16(RecoveryPage(stop, Utf16ToUtf8(stoppedUri_), reloadsItself));
+    view_->NavigateToString(Wide(page));
+    if (reloadsItself)
+        reload_->SetEnabled(true);
+}
+
+std::u16string WebView2CrashRecovery::Source() const {
+    LPWSTR uri = nullptr;
+    if (FAILED(view_->get_Source(&uri)) || !uri)
+        return {};
+    std::u16string text(reinterpret_cast<const char16_t*>(uri));
+    CoTaskMemFree(uri);
+    return text;
+}
+
+void WebView2CrashRecovery::ReloadStoppedPage() {
+    // Only while the recovery page still stands in: its button may have loaded the page.
+    if (Source() == kBlank)
+        view_->Navigate(Wide(stoppedUri_));
+}
+
+} // namespace kolve

@@ -1,0 +1,301 @@
+// The WebView2 COM interfaces the portal window uses, declared from Microsoft's published
+// reference: each interface's identifier, its methods in vtable order and their signatures.
+// Only what the program calls or implements is declared with its signature; a method the
+// program never calls but that sits before one it does keeps its vtable slot as a placeholder
+// of the same name (WEBVIEW2_SLOT), so that the slots after it stay where the runtime has them.
+#pragma once
+
+#include <objbase.h>
+#include <windows.h>
+// Application::MessageBox is a member name, not the system's MessageBoxW macro.
+#undef MessageBox
+
+namespace kolve::webview2 {
+
+// A placeholder for a documented method the program does not use. Never called; a test double
+// deriving from the interface answers it with E_NOTIMPL.
+#define WEBVIEW2_SLOT(name) \
+    virtual HRESULT STDMETHODCALLTYPE name() { return E_NOTIMPL; }
+
+struct EventRegistrationToken {
+    INT64 value;
+};
+
+// COREWEBVIEW2_MOVE_FOCUS_REASON
+enum MoveFocusReason : int { MoveFocusProgrammatic = 0, MoveFocusNext = 1, MoveFocusPrevious = 2 };
+
+// COREWEBVIEW2_PROCESS_FAILED_KIND (the kinds the program tells apart).
+enum ProcessFailedKind : int {
+    BrowserProcessExited = 0,
+    RenderProcessExited = 1,
+    RenderProcessUnresponsive = 2,
+    FrameRenderProcessExited = 3,
+};
+
+// COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION
+enum ServerCertificateErrorAction : int {
+    CertificateAlwaysAllow = 0,
+    CertificateCancel = 1,
+    CertificateDefault = 2,
+};
+
+
+// The interface identifiers, in the order of the declarations below.
+constexpr GUID IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler = {
+    0x4E8A3389, 0xC9D8, 0x4BD2, {0xB6, 0xB5, 0x12, 0x4F, 0xEE, 0x6C, 0xC1, 0x4D}};
+constexpr GUID IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler = {
+    0x6C4819F3, 0xC9B7, 0x4260, {0x81, 0x27, 0xC9, 0xF5, 0xBD, 0xE7, 0xF6, 0x8C}};
+constexpr GUID IID_ICoreWebView2Environment = {
+    0xB96D755E, 0x0319, 0x4E92, {0xA2, 0x96, 0x23, 0x43, 0x6F, 0x46, 0xA1, 0xFC}};
+constexpr GUID IID_ICoreWebView2Controller = {
+    0x4D00C0D1, 0x9434, 0x4EB6, {0x80, 0x78, 0x86, 0x97, 0xA5, 0x60, 0x33, 0x4F}};
+constexpr GUID IID_ICoreWebView2ProcessFailedEventArgs = {
+    0x8155A9A4, 0x1474, 0x4A86, {0x8C, 0xAE, 0x15, 0x1B, 0x0F, 0xA6, 0xB8, 0xCA}};
+constexpr GUID IID_ICoreWebView2ProcessFailedEventHandler = {
+    0x79E0AEA4, 0x990B, 0x42D9, {0xAA, 0x1D, 0x0F, 0xCC, 0x2E, 0x5B, 0xC7, 0xF1}};
+constexpr GUID IID_ICoreWebView2DocumentTitleChangedEventHandler = {
+    0xF5F2B923, 0x953E, 0x4042, {0x9F, 0x95, 0xF3, 0xA1, 0x18, 0xE1, 0xAF, 0xD4}};
+constexpr GUID IID_ICoreWebView2 = {
+    0x76ECEACB, 0x0462, 0x4D94, {0xAC, 0x83, 0x42, 0x3A, 0x67, 0x93, 0x77, 0x5E}};
+constexpr GUID IID_ICoreWebView2Certificate = {
+    0xC5FB2FCE, 0x1CAC, 0x4AEE, {0x9C, 0x79, 0x5E, 0xD0, 0x36, 0x2E, 0xAA, 0xE0}};
+constexpr GUID IID_ICoreWebView2ServerCertificateErrorDetectedEventArgs = {
+    0x012193ED, 0x7C13, 0x48FF, {0x96, 0x9D, 0xA8, 0x4C, 0x1F, 0x43, 0x2A, 0x14}};
+constexpr GUID IID_ICoreWebView2ServerCertificateErrorDetectedEventHandler = {
+    0x969B3A26, 0xD85E, 0x4795, {0x81, 0x99, 0xFE, 0xF5, 0x73, 0x44, 0xDA, 0x22}};
+constexpr GUID IID_ICoreWebView2_14 = {
+    0x6DAA4F10, 0x4A90, 0x4753, {0x88, 0x98, 0x77, 0xC5, 0xDF, 0x53, 0x41, 0x65}};
+
+struct ICoreWebView2;
+struct ICoreWebView2Controller;
+struct ICoreWebView2Environment;
+
+// {4E8A3389-C9D8-4BD2-B6B5-124FEE6CC14D}
+struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode,
+                                             ICoreWebView2Environment* environment) = 0;
+};
+
+// {6C4819F3-C9B7-4260-8127-C9F5BDE7F68C}
+struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode,
+                                             ICoreWebView2Controller* controller) = 0;
+};
+
+// {B96D755E-0319-4E92-A296-23436F46A1FC}
+struct ICoreWebView2Environment : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+        HWND parentWindow, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) = 0;
+};
+
+// {4D00C0D1-9434-4EB6-8078-8697A560334F}
+struct ICoreWebView2Controller : IUnknown {
+    WEBVIEW2_SLOT(get_IsVisible)
+    virtual HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL isVisible) = 0;
+    WEBVIEW2_SLOT(get_Bounds)
+    virtual HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) = 0;
+    WEBVIEW2_SLOT(get_ZoomFactor)
+    WEBVIEW2_SLOT(put_ZoomFactor)
+    WEBVIEW2_SLOT(add_ZoomFactorChanged)
+    WEBVIEW2_SLOT(remove_ZoomFactorChanged)
+    WEBVIEW2_SLOT(SetBoundsAndZoomFactor)
+    virtual HRESULT STDMETHODCALLTYPE MoveFocus(MoveFocusReason reason) = 0;
+    WEBVIEW2_SLOT(add_MoveFocusRequested)
+    WEBVIEW2_SLOT(remove_MoveFocusRequested)
+    WEBVIEW2_SLOT(add_GotFocus)
+    WEBVIEW2_SLOT(remove_GotFocus)
+    WEBVIEW2_SLOT(add_LostFocus)
+    WEBVIEW2_SLOT(remove_LostFocus)
+    WEBVIEW2_SLOT(add_AcceleratorKeyPressed)
+    WEBVIEW2_SLOT(remove_AcceleratorKeyPressed)
+    WEBVIEW2_SLOT(get_ParentWindow)
+    WEBVIEW2_SLOT(put_ParentWindow)
+    virtual HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Close() = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** coreWebView2) = 0;
+};
+
+// {8155A9A4-1474-4A86-8CAE-151B0FA6B8CA}
+struct ICoreWebView2ProcessFailedEventArgs : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(ProcessFailedKind* kind) = 0;
+};
+
+// {79E0AEA4-990B-42D9-AA1D-0FCC2E5BC7F1}
+struct ICoreWebView2ProcessFailedEventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                             ICoreWebView2ProcessFailedEventArgs* args) = 0;
+};
+
+// {F5F2B923-953E-4042-9F95-F3A118E1AFD4}
+struct ICoreWebView2DocumentTitleChangedEventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, IUnknown* args) = 0;
+};
+
+// {76ECEACB-0462-4D94-AC83-423A6793775E}
+struct ICoreWebView2 : IUnknown {
+    WEBVIEW2_SLOT(get_Settings)
+    // Strings handed out by the runtime are freed with CoTaskMemFree.
+    virtual HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) = 0;
+    virtual HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR htmlContent) = 0;
+    WEBVIEW2_SLOT(add_NavigationStarting)
+    WEBVIEW2_SLOT(remove_NavigationStarting)
+    WEBVIEW2_SLOT(add_ContentLoading)
+    WEBVIEW2_SLOT(remove_ContentLoading)
+    WEBVIEW2_SLOT(add_SourceChanged)
+    WEBVIEW2_SLOT(remove_SourceChanged)
+    WEBVIEW2_SLOT(add_HistoryChanged)
+    WEBVIEW2_SLOT(remove_HistoryChanged)
+    WEBVIEW2_SLOT(add_NavigationCompleted)
+    WEBVIEW2_SLOT(remove_NavigationCompleted)
+    WEBVIEW2_SLOT(add_FrameNavigationStarting)
+    WEBVIEW2_SLOT(remove_FrameNavigationStarting)
+    WEBVIEW2_SLOT(add_FrameNavigationCompleted)
+    WEBVIEW2_SLOT(remove_FrameNavigationCompleted)
+    WEBVIEW2_SLOT(add_ScriptDialogOpening)
+    WEBVIEW2_SLOT(remove_ScriptDialogOpening)
+    WEBVIEW2_SLOT(add_PermissionRequested)
+    WEBVIEW2_SLOT(remove_PermissionRequested)
+    virtual HRESULT STDMETHODCALLTYPE add_ProcessFailed(
+        ICoreWebView2ProcessFailedEventHandler* handler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken token) = 0;
+    WEBVIEW2_SLOT(AddScriptToExecuteOnDocumentCreated)
+    WEBVIEW2_SLOT(RemoveScriptToExecuteOnDocumentCreated)
+    WEBVIEW2_SLOT(ExecuteScript)
+    WEBVIEW2_SLOT(CapturePreview)
+    WEBVIEW2_SLOT(Reload)
+    WEBVIEW2_SLOT(PostWebMessageAsJson)
+    WEBVIEW2_SLOT(PostWebMessageAsString)
+    WEBVIEW2_SLOT(add_WebMessageReceived)
+    WEBVIEW2_SLOT(remove_WebMessageReceived)
+    WEBVIEW2_SLOT(CallDevToolsProtocolMethod)
+    WEBVIEW2_SLOT(get_BrowserProcessId)
+    WEBVIEW2_SLOT(get_CanGoBack)
+    WEBVIEW2_SLOT(get_CanGoForward)
+    WEBVIEW2_SLOT(GoBack)
+    WEBVIEW2_SLOT(GoForward)
+    WEBVIEW2_SLOT(GetDevToolsProtocolEventReceiver)
+    WEBVIEW2_SLOT(Stop)
+    WEBVIEW2_SLOT(add_NewWindowRequested)
+    WEBVIEW2_SLOT(remove_NewWindowRequested)
+    virtual HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(
+        ICoreWebView2DocumentTitleChangedEventHandler* handler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(EventRegistrationToken token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* title) = 0;
+    WEBVIEW2_SLOT(AddHostObjectToScript)
+    WEBVIEW2_SLOT(RemoveHostObjectFromScript)
+    WEBVIEW2_SLOT(OpenDevToolsWindow)
+    WEBVIEW2_SLOT(add_ContainsFullScreenElementChanged)
+    WEBVIEW2_SLOT(remove_ContainsFullScreenElementChanged)
+    WEBVIEW2_SLOT(get_ContainsFullScreenElement)
+    WEBVIEW2_SLOT(add_WebResourceRequested)
+    WEBVIEW2_SLOT(remove_WebResourceRequested)
+    WEBVIEW2_SLOT(AddWebResourceRequestedFilter)
+    WEBVIEW2_SLOT(RemoveWebResourceRequestedFilter)
+    WEBVIEW2_SLOT(add_WindowCloseRequested)
+    WEBVIEW2_SLOT(remove_WindowCloseRequested)
+};
+
+// {C5FB2FCE-1CAC-4AEE-9C79-5ED0362EAAE0}
+struct ICoreWebView2Certificate : IUnknown {
+    WEBVIEW2_SLOT(get_Subject)
+    WEBVIEW2_SLOT(get_Issuer)
+    WEBVIEW2_SLOT(get_ValidFrom)
+    WEBVIEW2_SLOT(get_ValidTo)
+    WEBVIEW2_SLOT(get_DerEncodedSerialNumber)
+    WEBVIEW2_SLOT(get_DisplayName)
+    virtual HRESULT STDMETHODCALLTYPE ToPemEncoding(LPWSTR* pemEncodedData) = 0;
+};
+
+// {012193ED-7C13-48FF-969D-A84C1F432A14}
+struct ICoreWebView2ServerCertificateErrorDetectedEventArgs : IUnknown {
+    WEBVIEW2_SLOT(get_ErrorStatus)
+    virtual HRESULT STDMETHODCALLTYPE get_RequestUri(LPWSTR* uri) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_ServerCertificate(ICoreWebView2Certificate** value) = 0;
+    WEBVIEW2_SLOT(get_Action)
+    virtual HRESULT STDMETHODCALLTYPE put_Action(ServerCertificateErrorAction action) = 0;
+};
+
+// {969B3A26-D85E-4795-8199-FEF57344DA22}
+struct ICoreWebView2ServerCertificateErrorDetectedEventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE
+    Invoke(ICoreWebView2* sender, ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) = 0;
+};
+
+// {6DAA4F10-4A90-4753-8898-77C5DF534165}: ICoreWebView2 as extended by each runtime version,
+// ICoreWebView2_2 to ICoreWebView2_13 (45 methods), then by the certificate-error event.
+// Runtimes older than 1.0.1245 do not have it.
+struct ICoreWebView2_14 : ICoreWebView2 {
+    // ICoreWebView2_2
+    WEBVIEW2_SLOT(add_WebResourceResponseReceived)
+    WEBVIEW2_SLOT(remove_WebResourceResponseReceived)
+    WEBVIEW2_SLOT(NavigateWithWebResourceRequest)
+    WEBVIEW2_SLOT(add_DOMContentLoaded)
+    WEBVIEW2_SLOT(remove_DOMContentLoaded)
+    WEBVIEW2_SLOT(get_CookieManager)
+    WEBVIEW2_SLOT(get_Environment)
+    // ICoreWebView2_3
+    WEBVIEW2_SLOT(TrySuspend)
+    WEBVIEW2_SLOT(Resume)
+    WEBVIEW2_SLOT(get_IsSuspended)
+    WEBVIEW2_SLOT(SetVirtualHostNameToFolderMapping)
+    WEBVIEW2_SLOT(ClearVirtualHostNameToFolderMapping)
+    // ICoreWebView2_4
+    WEBVIEW2_SLOT(add_FrameCreated)
+    WEBVIEW2_SLOT(remove_FrameCreated)
+    WEBVIEW2_SLOT(add_DownloadStarting)
+    WEBVIEW2_SLOT(remove_DownloadStarting)
+    // ICoreWebView2_5
+    WEBVIEW2_SLOT(add_ClientCertificateRequested)
+    WEBVIEW2_SLOT(remove_ClientCertificateRequested)
+    // ICoreWebView2_6
+    WEBVIEW2_SLOT(OpenTaskManagerWindow)
+    // ICoreWebView2_7
+    WEBVIEW2_SLOT(PrintToPdf)
+    // ICoreWebView2_8
+    WEBVIEW2_SLOT(add_IsMutedChanged)
+    WEBVIEW2_SLOT(remove_IsMutedChanged)
+    WEBVIEW2_SLOT(get_IsMuted)
+    WEBVIEW2_SLOT(put_IsMuted)
+    WEBVIEW2_SLOT(add_IsDocumentPlayingAudioChanged)
+    WEBVIEW2_SLOT(remove_IsDocumentPlayingAudioChanged)
+    WEBVIEW2_SLOT(get_IsDocumentPlayingAudio)
+    // ICoreWebView2_9
+    WEBVIEW2_SLOT(add_IsDefaultDownloadDialogOpenChanged)
+    WEBVIEW2_SLOT(remove_IsDefaultDownloadDialogOpenChanged)
+    WEBVIEW2_SLOT(get_IsDefaultDownloadDialogOpen)
+    WEBVIEW2_SLOT(OpenDefaultDownloadDialog)
+    WEBVIEW2_SLOT(CloseDefaultDownloadDialog)
+    WEBVIEW2_SLOT(get_DefaultDownloadDialogCornerAlignment)
+    WEBVIEW2_SLOT(put_DefaultDownloadDialogCornerAlignment)
+    WEBVIEW2_SLOT(get_DefaultDownloadDialogMargin)
+    WEBVIEW2_SLOT(put_DefaultDownloadDialogMargin)
+    // ICoreWebView2_10
+    WEBVIEW2_SLOT(add_BasicAuthenticationRequested)
+    WEBVIEW2_SLOT(remove_BasicAuthenticationRequested)
+    // ICoreWebView2_11
+    WEBVIEW2_SLOT(CallDevToolsProtocolMethodForSession)
+    WEBVIEW2_SLOT(add_ContextMenuRequested)
+    WEBVIEW2_SLOT(remove_ContextMenuRequested)
+    // ICoreWebView2_12
+    WEBVIEW2_SLOT(add_StatusBarTextChanged)
+    WEBVIEW2_SLOT(remove_StatusBarTextChanged)
+    WEBVIEW2_SLOT(get_StatusBarText)
+    // ICoreWebView2_13
+    WEBVIEW2_SLOT(get_Profile)
+    // ICoreWebView2_14
+    virtual HRESULT STDMETHODCALLTYPE add_ServerCertificateErrorDetected(
+        ICoreWebView2ServerCertificateErrorDetectedEventHandler* handler,
+        EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    remove_ServerCertificateErrorDetected(EventRegistrationToken token) = 0;
+};
+
+// The one function WebView2Loader.dll exports that the program calls. The options may be null
+// (the runtime's defaults); the handler is called later, on the calling thread, through its
+// message loop. An error returned here means the handler will not be called.
+using CreateCoreWebView2EnvironmentWithOptionsFunction = HRESULT(STDAPICALLTYPE*)(
+    PCWSTR browserExecutableFolder, PCWSTR userDataFolder, IUnknown* environmentOptions,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler);
+
+} // namespace kolve::webview2

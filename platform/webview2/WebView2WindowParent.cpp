@@ -1,0 +1,99 @@
+// The child window that hosts the WebView2 controller.
+#include "platform/webview2/WebView2WindowParent.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/win32/Win32Form.h"
+
+namespace kolve {
+namespace {
+
+constexpr wchar_t kParentWindowClass[] = L"KolveB2BWebView2Parent";
+
+void RegisterParentWindowClass(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kParentWindowClass;
+    // Registered once per process; a second registration fails harmlessly.
+    RegisterClassExW(&windowClass);
+}
+
+} // namespace
+
+WebView2WindowParent::WebView2WindowParent(Win32Form& form) : form_(form) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterParentWindowClass(instance, &WebView2WindowParent::WindowProc);
+    // First in the tab order of the form, which has no other control.
+    window_ = CreateWindowExW(0, kParentWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0,
+                              0, 0, form.Handle(), nullptr, instance, this);
+    if (!window_)
+        throw std::runtime_error("cannot create the browser's window (error " +
+                                 std::to_string(GetLastError()) + ")");
+    FillForm();
+    form_.OnResized = [this](int, int) { FillForm(); };
+}
+
+WebView2WindowParent::~WebView2WindowParent() {
+    form_.OnResized = nullptr;
+    controller_.Reset();
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+void WebView2WindowParent::Attach(webview2::ICoreWebView2Controller* controller) {
+    controller_ = webview2::ComRef<webview2::ICoreWebView2Controller>(controller);
+}
+
+void WebView2WindowParent::FillForm() {
+    RECT client;
+    GetClientRect(form_.Handle(), &client);
+    // The child's WM_SIZE passes the new size on to the controller.
+    MoveWindow(window_, 0, 0, client.right, client.bottom, TRUE);
+}
+
+void WebView2WindowParent::UpdateSize() {
+    if (!controller_)
+        return;
+    RECT bounds;
+    GetClientRect(window_, &bounds);
+    controller_->put_Bounds(bounds);
+}
+
+void WebView2WindowParent::SetFocus() {
+    ::SetFocus(window_);
+    MoveFocusIntoBrowser();
+}
+
+void WebView2WindowParent::MoveFocusIntoBrowser() {
+    if (controller_)
+        controller_->MoveFocus(webview2::MoveFocusProgrammatic);
+}
+
+LRESULT CALLBACK WebView2WindowParent::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(
+                              reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* parent = reinterpret_cast<WebView2WindowParent*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (parent) {
+        switch (message) {
+        case WM_SIZE:
+            parent->UpdateSize();
+            return 0;
+        case WM_SETFOCUS:
+            // Focus that reaches this window (Tab, the form becoming active) goes on into the
+            // page.
+            parent->MoveFocusIntoBrowser();
+            return 0;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace kolve

@@ -1,0 +1,41 @@
+// WebView2WindowParent: the child window that fills a form's client area and hosts the
+// WebView2 controller. It keeps the controller's bounds equal to its client area and hands
+// the keyboard focus on to the browser whenever it receives it.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/browser/WebViewWindowParent.h"
+#include "platform/webview2/ComHandler.h"
+#include "platform/webview2/WebView2Interfaces.h"
+
+namespace kolve {
+
+class Win32Form;
+
+class WebView2WindowParent : public WebViewWindowParent {
+public:
+    explicit WebView2WindowParent(Win32Form& form);
+    ~WebView2WindowParent() override;
+    WebView2WindowParent(const WebView2WindowParent&) = delete;
+    WebView2WindowParent& operator=(const WebView2WindowParent&) = delete;
+
+    void UpdateSize() override;
+    void SetFocus() override;
+
+    // The window the controller is created on.
+    HWND Handle() const { return window_; }
+    // The browser's controller, once it exists; null when it is gone.
+    void Attach(webview2::ICoreWebView2Controller* controller);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void FillForm();
+    void MoveFocusIntoBrowser();
+
+    Win32Form& form_;
+    HWND window_ = nullptr;
+    webview2::ComRef<webview2::ICoreWebView2Controller> controller_;
+};
+
+} // namespace kolve

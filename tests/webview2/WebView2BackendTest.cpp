@@ -1,0 +1,344 @@
+// The WebView2 backend under Wine against the fake WebView2Loader.dll (fake/), which records
+// every call in a log beside itself and reports on the message loop as the runtime does. Each
+// test gets a folder of its own, standing for the executable's folder, with the fake library
+// and its settings in it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <windows.h>
+#undef MessageBox
+
+#include "platform/text/Utf.h"
+#include "platform/webview2/WebView2Loader.h"
+#include "platform/win32/Win32Application.h"
+#include "platform/win32/Win32Form.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ProgramFolder() {
+    wchar_t program[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    return fs::path(program).parent_path();
+}
+
+// The fake library, built beside the test programs' folder.
+fs::path FakeLoaderLibrary() {
+    return ProgramFolder().parent_path() / "tests" / "fake-webview2" / "WebView2Loader.dll";
+}
+
+// Two certificates in PEM that differ in their bytes; only the bytes are compared.
+const std::string kPinnedPem = "-----BEGIN CERTIFICATE-----\n"
+                               "MIIBATCBqaADAgECAgEBMAoGCCqGSM49BAMCMAAwHhcNMjYwMTAxMDAwMDAwWhcN\n"
+                               "MjcwMTAxMDAwMDAwWjAAMFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAE\n"
+                               "-----END CERTIFICATE-----\n";
+const std::string kOtherPem = "-----BEGIN CERTIFICATE-----\n"
+                              "MIIBAjCBqaADAgECAgECMAoGCCqGSM49BAMCMAAwHhcNMjYwMTAxMDAwMDAwWhcN\n"
+                              "MjcwMTAxMDAwMDAwWjAAMFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAF\n"
+                              "-----END CERTIFICATE-----\n";
+
+class WebView2Backend : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(); }
+
+    // A new executable's folder with the fake library in it, and no loader yet.
+    void Fresh() {
+        loader.reset();
+        dir = std::make_unique<TempDir>();
+        fs::copy_file(FakeLoaderLibrary(), Dir() / "WebView2Loader.dll");
+        Configure("");
+    }
+    const fs::path& Dir() const { return dir->Path(); }
+
+    void Configure(const std::string& settings) {
+        WriteFile(Dir() / "fake-webview2.ini", "[fake]\r\n" + settings);
+    }
+    std::string Log() const { return ReadFile(Dir() / "fake-webview2.log"); }
+    bool Logged(const std::string& line) const {
+        return ("\n" + Log()).find("\n" + line + "\n") != std::string::npos;
+    }
+    size_t Count(const std::string& part) const {
+        const std::string log = Log();
+        size_t count = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    // Runs the message loop until `done` holds; false when it never does (a generous wait,
+    // not a time limit on the code under test).
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            application.ProcessMessages();
+            Sleep(5);
+        }
+        return true;
+    }
+    // Lets the message loop run for a while, for things that must not happen.
+    void RunFor(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            application.ProcessMessages();
+            Sleep(5);
+        }
+    }
+
+    void StartLoader(const fs::path& certificate = {}) {
+        loader = std::make_unique<WebView2Loader>(application, Dir());
+        loader->SetUserDataFolder(Dir() / "CustomCache");
+        loader->SetPortalOrigin(u"https://portal.example.com:8443");
+        if (!certificate.empty())
+            loader->SetTrustedCertificate(certificate, u"portal.example.com");
+        loader->StartWebView2();
+    }
+    std::u16string LoaderError() {
+        EXPECT_TRUE(RunUntil([&] { return loader->InitializationError(); })) << Log();
+        EXPECT_FALSE(loader->Initialized());
+        return loader->ErrorMessage();
+    }
+
+    // A shown form with the window parent and a browser, handled as the portal window does.
+    struct Window {
+        std::unique_ptr<Form> form;
+        std::unique_ptr<WebViewWindowParent> parent;
+        std::unique_ptr<WebViewBrowser> browser;
+        int created = 0;
+        std::vector<std::u16string> errors;
+        std::vector<std::u16string> titles;
+        HWND Handle() const { return static_cast<Win32Form&>(*form).Handle(); }
+    };
+    std::unique_ptr<Window> OpenWindow() {
+        auto window = std::make_unique<Window>();
+        FormSettings settings;
+        settings.Caption = u"Kolve Q7RN";
+        settings.ClientWidth = 640;
+        settings.ClientHeight = 480;
+        window->form = application.CreateForm(settings);
+        window->parent = loader->CreateWindowParent(*window->form);
+        window->browser = loader->CreateBrowser();
+        window->browser->DefaultURL = u"about:blank";
+        Window* w = window.get();
+        window->browser->OnAfterCreated = [w] {
+            ++w->created;
+            w->parent->UpdateSize();
+            w->parent->SetFocus();
+        };
+        window->browser->OnDocumentTitleChanged = [w] {
+            w->titles.push_back(w->browser->DocumentTitle());
+        };
+        window->browser->OnInitializationError = [w](int64_t, const std::u16string& message) {
+            w->errors.push_back(message);
+        };
+        window->form->Show();
+        return window;
+    }
+    std::unique_ptr<Window> BrowserReady(const fs::path& certificate = {}) {
+        StartLoader(certificate);
+        EXPECT_TRUE(RunUntil([&] { return loader->Initialized(); })) << Log();
+        auto window = OpenWindow();
+        EXPECT_TRUE(window->browser->CreateBrowser(*window->parent));
+        EXPECT_TRUE(RunUntil([&] { return window->created == 1; })) << Log();
+        return window;
+    }
+
+    Win32Application application{u"Kolve B2B v3"};
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<WebView2Loader> loader;
+};
+
+TEST_F(WebView2Backend, TheEnvironmentGetsCustomCacheAndArrivesThroughTheMessageLoop) {
+    StartLoader();
+    EXPECT_FALSE(loader->Initialized()) << "never inside the start";
+    EXPECT_FALSE(loader->InitializationError());
+    ASSERT_TRUE(RunUntil([&] { return loader->Initialized(); })) << Log();
+    EXPECT_FALSE(loader->InitializationError());
+    const std::string userData = Utf16ToUtf8((Dir() / "CustomCache").u16string());
+    EXPECT_TRUE(Logged("CreateCoreWebView2EnvironmentWithOptions browserFolder=(none) "
+                       "userDataFolder=" + userData + " options=(none)"))
+        << Log();
+    EXPECT_TRUE(fs::is_directory(Dir() / "CustomCache"));
+    EXPECT_EQ(Count("WRONG THREAD"), 0u) << Log();
+}
+
+TEST_F(WebView2Backend, EachFailureOfTheStartIsAnInitializationErrorSayingWhatToDo) {
+    // A library of the build that does not export the loader's function.
+    const fs::path otherLibrary = ProgramFolder() / "Rijndael.dll";
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        const char16_t* says;
+        bool pinsCertificate = false; // portal.ini names a TrustedCertificate
+    } cases[] = {
+        {"no loader library", [&] { fs::remove(Dir() / "WebView2Loader.dll"); },
+         u"WebView2Loader.dll programın klasöründe bulunamadı. Programı yeniden kurun"},
+        {"another library of that name",
+         [&] {
+             fs::copy_file(otherLibrary, Dir() / "WebView2Loader.dll",
+                           fs::copy_options::overwrite_existing);
+         },
+         u"WebView2Loader.dll bir WebView2 yükleyicisi değil"},
+        {"no runtime", [&] { Configure("Runtime=missing\r\n"); },
+         u"Microsoft Edge WebView2 çalışma zamanı bulunamadı. Microsoft Edge WebView2 "
+         u"Runtime'ı (Evergreen)"},
+        {"environment failed", [&] { Configure("Environment=fail\r\n"); },
+         u"tarayıcı ortamı oluşturulamadı (hata 0x80004005)"},
+        {"profile folder unusable", [&] { WriteFile(Dir() / "CustomCache", "in the way"); },
+         u"oluşturulamıyor ya da yazılamıyor"},
+        {"pinned certificate unreadable",
+         [&] { WriteFile(Dir() / "pinned.pem", "not a certificate"); },
+         u"TrustedCertificate dosyası", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        c.arrange();
+        StartLoader(c.pinsCertificate ? Dir() / "pinned.pem" : fs::path());
+        EXPECT_FALSE(loader->InitializationError()) << "never inside the start";
+        const std::u16string error = LoaderError();
+        EXPECT_NE(error.find(c.says), std::u16string::npos) << Utf16ToUtf8(error);
+        auto window = OpenWindow();
+        EXPECT_FALSE(window->browser->CreateBrowser(*window->parent));
+        RunFor(200);
+        EXPECT_EQ(Count("CreateCoreWebView2Controller"), 0u) << Log();
+    }
+}
+
+TEST_F(WebView2Backend, TheBrowserIsCreatedOnceVisibleFillingTheWindowFocusedAndConnectsAhead) {
+    StartLoader();
+    auto early = OpenWindow();
+    EXPECT_FALSE(early->browser->CreateBrowser(*early->parent)) << "the loader is not ready";
+    ASSERT_TRUE(RunUntil([&] { return loader->Initialized(); })) << Log();
+
+    auto window = OpenWindow();
+    EXPECT_FALSE(window->browser->Navigate(u"https://portal.example.com/")) << "no browser yet";
+    EXPECT_EQ(window->browser->DocumentTitle(), u"");
+    window->browser->NotifyParentWindowPositionChanged(); // nothing to pass it to yet
+    EXPECT_TRUE(window->browser->CreateBrowser(*window->parent));
+    EXPECT_FALSE(window->browser->CreateBrowser(*window->parent)) << "a second creation";
+    EXPECT_EQ(window->created, 0) << "never inside CreateBrowser";
+    ASSERT_TRUE(RunUntil([&] { return window->created == 1; })) << Log();
+    EXPECT_FALSE(window->browser->CreateBrowser(*window->parent)) << "the browser exists";
+    RunFor(300);
+    EXPECT_EQ(window->created, 1);
+    EXPECT_EQ(Count("CreateCoreWebView2Controller"), 1u) << Log();
+    EXPECT_EQ(Count("NotifyParentWindowPositionChanged"), 0u) << Log();
+
+    RECT client;
+    GetClientRect(window->Handle(), &client);
+    EXPECT_TRUE(Logged("put_IsVisible 1")) << Log();
+    EXPECT_TRUE(Logged("put_Bounds 0 0 " + std::to_string(client.right) + " " +
+                       std::to_string(client.bottom)))
+        << Log();
+    EXPECT_TRUE(Logged("MoveFocus 0")) << Log();
+    // The blank start page, with the hint to connect to the portal.
+    EXPECT_TRUE(Logged("NavigateToString <link rel=\"preconnect\" "
+                       "href=\"https://portal.example.com:8443/\">"))
+        << Log();
+
+    // The window grows: the browser follows.
+    ShowWindow(window->Handle(), SW_MAXIMIZE);
+    GetClientRect(window->Handle(), &client);
+    EXPECT_TRUE(RunUntil([&] {
+        return Logged("put_Bounds 0 0 " + std::to_string(client.right) + " " +
+                      std::to_string(client.bottom));
+    })) << Log();
+
+    window->browser->NotifyParentWindowPositionChanged();
+    EXPECT_TRUE(Logged("NotifyParentWindowPositionChanged")) << Log();
+
+    EXPECT_TRUE(window->browser->Navigate(u"https://portal.example.com/Login/ClientNew?q=a%2Bb"));
+    ASSERT_TRUE(RunUntil([&] { return window->titles.size() == 2; })) << Log();
+    EXPECT_EQ(window->titles[1], u"https://portal.example.com/Login/ClientNew?q=a%2Bb");
+    EXPECT_EQ(Count("WRONG THREAD"), 0u) << Log();
+
+    window.reset();
+    EXPECT_TRUE(Logged("Close")) << Log();
+}
+
+TEST_F(WebView2Backend, AFailedCreationIsReportedInTurkishAndNotRetried) {
+    Configure("Controller=fail\r\n");
+    StartLoader();
+    ASSERT_TRUE(RunUntil([&] { return loader->Initialized(); })) << Log();
+    auto window = OpenWindow();
+    EXPECT_TRUE(window->browser->CreateBrowser(*window->parent));
+    ASSERT_TRUE(RunUntil([&] { return !window->errors.empty(); })) << Log();
+    EXPECT_NE(window->errors[0].find(u"WebView2 tarayıcısı bu pencerede açılamadı (hata 0x80070005)"),
+              std::u16string::npos)
+        << Utf16ToUtf8(window->errors[0]);
+    EXPECT_FALSE(window->browser->CreateBrowser(*window->parent));
+    EXPECT_FALSE(window->browser->Navigate(u"about:blank"));
+    RunFor(300);
+    EXPECT_EQ(window->created, 0);
+    EXPECT_EQ(window->errors.size(), 1u);
+    EXPECT_EQ(Count("CreateCoreWebView2Controller"), 1u) << Log();
+}
+
+TEST_F(WebView2Backend, ACrashedPageShowsTheRecoveryPageAndIsLoadedAgain) {
+    Configure("FailAfterNavigate=1\r\nTitle=Portal\r\n");
+    auto window = BrowserReady();
+    const std::string link = "https://portal.example.com/Login/ClientNew?q=1";
+    window->browser->Navigate(Utf8ToUtf16(link));
+    ASSERT_TRUE(RunUntil([&] {
+        return !window->titles.empty() && window->titles.back() == u"Portal durdu - yeniden yükleniyor";
+    })) << Log();
+    // The recovery page names the page that stopped.
+    const std::string log = Log();
+    const size_t page = log.find("NavigateToString <!DOCTYPE html>");
+    ASSERT_NE(page, std::string::npos) << log;
+    EXPECT_NE(log.substr(page, log.find('\n', page) - page).find(link), std::string::npos) << log;
+    // A few seconds later the page that stopped is loaded again.
+    ASSERT_TRUE(RunUntil([&] { return Count("Navigate " + link + " ") == 2; })) << Log();
+}
+
+TEST_F(WebView2Backend, AHungPageShowsTheRecoveryPageWithoutReloadingItself) {
+    Configure("FailAfterNavigate=2\r\nTitle=Portal\r\n");
+    auto window = BrowserReady();
+    const std::string link = "https://portal.example.com/rapor";
+    window->browser->Navigate(Utf8ToUtf16(link));
+    ASSERT_TRUE(RunUntil([&] {
+        return !window->titles.empty() && window->titles.back() == u"Portal durdu";
+    })) << Log();
+    RunFor(4500);
+    EXPECT_EQ(Count("Navigate " + link + " "), 1u) << Log();
+}
+
+TEST_F(WebView2Backend, OnlyThePinnedCertificateOnThePortalHostIsAccepted) {
+    const struct {
+        const char* name;
+        const std::string& presented;
+        const char* reportedFor;
+        bool accepted;
+    } cases[] = {
+        {"the pinned certificate on the portal host", kPinnedPem, "", true},
+        {"another certificate on the portal host", kOtherPem, "", false},
+        {"the pinned certificate on another host", kPinnedPem, "https://evil.example.net/", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        WriteFile(Dir() / "pinned.pem", kPinnedPem);
+        WriteFile(Dir() / "presented.pem", c.presented);
+        Configure(std::string("Certificate=presented.pem\r\nCertificateUri=") + c.reportedFor +
+                  "\r\n");
+        auto window = BrowserReady(Dir() / "pinned.pem");
+        window->browser->Navigate(u"https://portal.example.com/Login/ClientNew?q=1");
+        ASSERT_TRUE(RunUntil([&] {
+            return Logged("certificate accepted") || Logged("certificate refused");
+        })) << Log();
+        EXPECT_EQ(Logged("certificate accepted"), c.accepted) << Log();
+        EXPECT_EQ(Logged("put_Action 0"), c.accepted) << Log();
+    }
+}
+
+} // namespace
+} // namespace kolve::test

@@ -1,0 +1,401 @@
+// A test double of WebView2Loader.dll and the runtime behind it, for the tests under Wine,
+// where no WebView2 runtime can be had. It exports CreateCoreWebView2EnvironmentWithOptions and
+// implements the interfaces the program declares, as the program's declarations have them. It
+// records every call, one line each, in fake-webview2.log beside itself, and behaves as
+// fake-webview2.ini beside itself says ([fake] section):
+//   Runtime=missing         the function fails at once as without an installed runtime
+//   Environment=fail|wait   the environment fails, or waits for a file "environment-ready"
+//                           (or "environment-failed") to appear beside the library
+//   Controller=fail         creating a controller fails
+//   Title=text              the title of every page opened by Navigate (default: its address)
+//   FailAfterNavigate=n     the page process fails (kind n) right after a Navigate
+//   Certificate=file.pem    https pages present this certificate, which cannot be verified;
+//   CertificateUri=address  ... reported for this address instead of the navigated one
+// Everything the runtime reports comes later, on the calling thread, through its message loop.
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <windows.h>
+
+#include "platform/text/Utf.h"
+#include "platform/webview2/ComHandler.h"
+#include "platform/webview2/WebView2Interfaces.h"
+
+namespace {
+
+using namespace kolve::webview2;
+
+std::wstring folder;
+DWORD uiThread = 0;
+
+std::string Utf8(const std::wstring& text) {
+    return kolve::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+}
+
+void Log(const std::string& line) {
+    std::ofstream((folder + L"\\fake-webview2.log").c_str(), std::ios::app | std::ios::binary)
+        << line << "\n";
+}
+
+// Every call is expected on the thread that asked for the environment.
+void Called(const std::string& line) {
+    if (GetCurrentThreadId() != uiThread)
+        Log("WRONG THREAD " + line);
+    Log(line);
+}
+
+std::wstring Setting(const wchar_t* key) {
+    wchar_t value[2048] = {};
+    GetPrivateProfileStringW(L"fake", key, L"", value, 2048,
+                             (folder + L"\\fake-webview2.ini").c_str());
+    return value;
+}
+
+bool FileBesideExists(const wchar_t* name) {
+    return GetFileAttributesW((folder + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Later, on this thread, from the message loop.
+std::map<UINT_PTR, std::function<void()>> pending;
+void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    const auto found = pending.find(id);
+    if (found == pending.end())
+        return;
+    const auto action = std::move(found->second);
+    pending.erase(found);
+    action();
+}
+void Later(std::function<void()> action, UINT delayMs = 10) {
+    pending[SetTimer(nullptr, 0, delayMs, RunPending)] = std::move(action);
+}
+
+LPWSTR Copy(const std::wstring& text) {
+    auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
+    std::wmemcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+template <class Interface> using Counted = kolve::webview2::ComObject<Interface>;
+
+class Certificate final : public Counted<ICoreWebView2Certificate> {
+public:
+    explicit Certificate(std::string pem) : pem_(std::move(pem)) {}
+    HRESULT STDMETHODCALLTYPE ToPemEncoding(LPWSTR* value) override {
+        Called("ToPemEncoding");
+        const std::u16string wide = kolve::Utf8ToUtf16(pem_);
+        *value = Copy(std::wstring(wide.begin(), wide.end()));
+        return S_OK;
+    }
+
+private:
+    bool Implements(REFIID iid) const override { return iid == IID_ICoreWebView2Certificate; }
+    std::string pem_;
+};
+
+class CertificateErrorArgs final : public Counted<ICoreWebView2ServerCertificateErrorDetectedEventArgs> {
+public:
+    CertificateErrorArgs(std::wstring uri, std::string pem) : uri_(std::move(uri)), pem_(std::move(pem)) {}
+    HRESULT STDMETHODCALLTYPE get_RequestUri(LPWSTR* uri) override {
+        *uri = Copy(uri_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_ServerCertificate(ICoreWebView2Certificate** value) override {
+        *value = new Certificate(pem_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_Action(ServerCertificateErrorAction action) override {
+        Called("put_Action " + std::to_string(action));
+        action_ = action;
+        return S_OK;
+    }
+    ServerCertificateErrorAction Action() const { return action_; }
+
+private:
+    bool Implements(REFIID iid) const override {
+        return iid == IID_ICoreWebView2ServerCertificateErrorDetectedEventArgs;
+    }
+    std::wstring uri_;
+    std::string pem_;
+    ServerCertificateErrorAction action_ = CertificateDefault;
+};
+
+class ProcessFailedArgs final : public Counted<ICoreWebView2ProcessFailedEventArgs> {
+public:
+    explicit ProcessFailedArgs(ProcessFailedKind kind) : kind_(kind) {}
+    HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(ProcessFailedKind* kind) override {
+        *kind = kind_;
+        return S_OK;
+    }
+
+private:
+    bool Implements(REFIID iid) const override { return iid == IID_ICoreWebView2ProcessFailedEventArgs; }
+    ProcessFailedKind kind_;
+};
+
+std::string ReadBeside(const std::wstring& name) {
+    std::ifstream in((folder + L"\\" + name).c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text of the first <title> element of a page, as a browser would take it.
+std::wstring TitleOf(const std::wstring& html) {
+    const size_t open = html.find(L"<title>");
+    const size_t close = html.find(L"</title>");
+    if (open == std::wstring::npos || close == std::wstring::npos || close < open)
+        return {};
+    return html.substr(open + 7, close - open - 7);
+}
+
+class WebView final : public Counted<ICoreWebView2_14> {
+public:
+    HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override {
+        *uri = Copy(source_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
+        const HWND root = GetAncestor(parent, GA_ROOT);
+        Called("Navigate " + Utf8(uri) + " maximised=" + std::to_string(IsZoomed(root) != 0));
+        AddRef();
+        Later([this, target = std::wstring(uri)] {
+            Open(target);
+            Release();
+        });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
+        std::string page = Utf8(html);
+        std::replace(page.begin(), page.end(), '\n', ' '); // one line in the log
+        Called("NavigateToString " + page);
+        AddRef();
+        Later([this, page = std::wstring(html)] {
+            Show(L"about:blank", TitleOf(page));
+            Release();
+        });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
+                                                EventRegistrationToken* token) override {
+        Called("add_ProcessFailed");
+        return Keep(processFailed_, handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken) override {
+        Called("remove_ProcessFailed");
+        return Drop(processFailed_);
+    }
+    HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(
+        ICoreWebView2DocumentTitleChangedEventHandler* handler, EventRegistrationToken* token) override {
+        Called("add_DocumentTitleChanged");
+        return Keep(titleChanged_, handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(EventRegistrationToken) override {
+        Called("remove_DocumentTitleChanged");
+        return Drop(titleChanged_);
+    }
+    HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* title) override {
+        *title = Copy(title_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE add_ServerCertificateErrorDetected(
+        ICoreWebView2ServerCertificateErrorDetectedEventHandler* handler,
+        EventRegistrationToken* token) override {
+        Called("add_ServerCertificateErrorDetected");
+        return Keep(certificateError_, handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_ServerCertificateErrorDetected(EventRegistrationToken) override {
+        Called("remove_ServerCertificateErrorDetected");
+        return Drop(certificateError_);
+    }
+
+    HWND parent = nullptr;
+
+private:
+    bool Implements(REFIID iid) const override {
+        return iid == IID_ICoreWebView2 || iid == IID_ICoreWebView2_14;
+    }
+
+    template <class Handler>
+    static HRESULT Keep(Handler*& slot, Handler* handler, EventRegistrationToken* token) {
+        if (slot)
+            slot->Release();
+        slot = handler;
+        handler->AddRef();
+        token->value = 1;
+        return S_OK;
+    }
+    template <class Handler> static HRESULT Drop(Handler*& slot) {
+        if (slot)
+            slot->Release();
+        slot = nullptr;
+        return S_OK;
+    }
+
+    void Open(const std::wstring& uri) {
+        const std::wstring pemFile = Setting(L"Certificate");
+        if (uri.rfind(L"https://", 0) == 0 && !pemFile.empty()) {
+            std::wstring reported = Setting(L"CertificateUri");
+            if (reported.empty())
+                reported = uri;
+            auto* args = new CertificateErrorArgs(reported, ReadBeside(pemFile));
+            if (certificateError_)
+                certificateError_->Invoke(this, args);
+            const bool allowed = args->Action() == CertificateAlwaysAllow;
+            args->Release();
+            Log(std::string("certificate ") + (allowed ? "accepted" : "refused"));
+            if (!allowed)
+                return Show(uri, L"Güvenli bağlantı kurulamadı (çalışma zamanının sayfası)");
+        }
+        const std::wstring title = Setting(L"Title");
+        Show(uri, title.empty() ? uri : title);
+        const int failure = _wtoi(Setting(L"FailAfterNavigate").c_str());
+        if (failure > 0 && uri != L"about:blank") {
+            AddRef();
+            Later([this, failure] {
+                Called("ProcessFailed " + std::to_string(failure));
+                auto* args = new ProcessFailedArgs(static_cast<ProcessFailedKind>(failure));
+                if (processFailed_)
+                    processFailed_->Invoke(this, args);
+                args->Release();
+                Release();
+            });
+        }
+    }
+
+    void Show(const std::wstring& uri, const std::wstring& title) {
+        source_ = uri;
+        title_ = title;
+        Log("title " + Utf8(title));
+        if (titleChanged_)
+            titleChanged_->Invoke(this, nullptr);
+    }
+
+    std::wstring source_ = L"about:blank";
+    std::wstring title_;
+    ICoreWebView2ProcessFailedEventHandler* processFailed_ = nullptr;
+    ICoreWebView2DocumentTitleChangedEventHandler* titleChanged_ = nullptr;
+    ICoreWebView2ServerCertificateErrorDetectedEventHandler* certificateError_ = nullptr;
+};
+
+class Controller final : public Counted<ICoreWebView2Controller> {
+public:
+    explicit Controller(HWND parent) : view_(new WebView) { view_->parent = parent; }
+    ~Controller() override { view_->Release(); }
+
+    HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
+        Called("put_IsVisible " + std::to_string(visible));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) override {
+        Called("put_Bounds " + std::to_string(bounds.left) + " " + std::to_string(bounds.top) +
+               " " + std::to_string(bounds.right) + " " + std::to_string(bounds.bottom));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE MoveFocus(MoveFocusReason reason) override {
+        Called("MoveFocus " + std::to_string(reason));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
+        Called("NotifyParentWindowPositionChanged");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Close() override {
+        Called("Close");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** view) override {
+        view_->AddRef();
+        *view = view_;
+        return S_OK;
+    }
+
+private:
+    bool Implements(REFIID iid) const override { return iid == IID_ICoreWebView2Controller; }
+    WebView* view_;
+};
+
+class Environment final : public Counted<ICoreWebView2Environment> {
+public:
+    HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+        HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
+        const HWND root = GetAncestor(parent, GA_ROOT);
+        Called("CreateCoreWebView2Controller shown=" + std::to_string(IsWindowVisible(root) != 0));
+        handler->AddRef();
+        const bool fails = Setting(L"Controller") == L"fail";
+        Later([handler, parent, fails] {
+            if (fails) {
+                handler->Invoke(E_ACCESSDENIED, nullptr);
+            } else {
+                auto* controller = new Controller(parent);
+                handler->Invoke(S_OK, controller);
+                controller->Release();
+            }
+            handler->Release();
+        });
+        return S_OK;
+    }
+
+private:
+    bool Implements(REFIID iid) const override { return iid == IID_ICoreWebView2Environment; }
+};
+
+void CompleteEnvironment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler,
+                         bool fails) {
+    if (fails) {
+        Called("environment failed");
+        handler->Invoke(E_FAIL, nullptr);
+    } else {
+        Called("environment created");
+        auto* environment = new Environment;
+        handler->Invoke(S_OK, environment);
+        environment->Release();
+    }
+    handler->Release();
+}
+
+// Polls for the file that releases a waiting environment.
+void AwaitEnvironment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    if (FileBesideExists(L"environment-ready"))
+        return CompleteEnvironment(handler, false);
+    if (FileBesideExists(L"environment-failed"))
+        return CompleteEnvironment(handler, true);
+    Later([handler] { AwaitEnvironment(handler); }, 100);
+}
+
+} // namespace
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    PCWSTR browserExecutableFolder, PCWSTR userDataFolder, IUnknown* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    uiThread = GetCurrentThreadId();
+    Called(std::string("CreateCoreWebView2EnvironmentWithOptions browserFolder=") +
+           (browserExecutableFolder ? Utf8(browserExecutableFolder) : "(none)") +
+           " userDataFolder=" + (userDataFolder ? Utf8(userDataFolder) : "(none)") +
+           " options=" + (options ? "given" : "(none)"));
+    if (Setting(L"Runtime") == L"missing")
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    handler->AddRef();
+    const std::wstring environment = Setting(L"Environment");
+    if (environment == L"wait")
+        AwaitEnvironment(handler);
+    else
+        Later([handler, fails = environment == L"fail"] { CompleteEnvironment(handler, fails); });
+    return S_OK;
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(instance, path, MAX_PATH);
+        folder = path;
+        folder.erase(folder.find_last_of(L'\\'));
+    }
+    return TRUE;
+}
