@@ -121,7 +121,7 @@ TEST(DemoPortalPages, EscapeEverythingTakenFromTheLink) {
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_EQ(page.find("\"u\""), std::string::npos);
     EXPECT_EQ(HomePage(true, "<b>").find("<b>"), std::string::npos);
-    EXPECT_NE(RefusedPage(SignInVerdict::BadSignature).find("does not match"), std::string::npos);
+    EXPECT_NE(RefusedPage(SignInVerdict::BadSignature).find("uyuşmuyor"), std::string::npos);
 }
 
 } // namespace
