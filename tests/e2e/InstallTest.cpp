@@ -392,8 +392,7 @@ TEST_F(InstalledLauncher, TheInstalledUninstallerRemovesItsOwnFolderWithoutTheSo
     ASSERT_EQ(Install(app, env).exitCode, 0);
     const fs::path uninstaller = app / "kolve-b2b-uninstall";
     ASSERT_TRUE(fs::exists(uninstaller));
-    EXPECT_EQ(fs::status(uninstaller).permissions() & fs::perms::owner_exec,
-              fs::perms::owner_exec);
+    EXPECT_EQ(fs::status(uninstaller).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
     WriteFile(app / "vqr.ini", "[vqr]\r\nRememberMe=1\r\n");
     ASSERT_FALSE(FilesUnder(dataHome).empty());
 
@@ -459,8 +458,9 @@ TEST_F(InstalledLauncher, InstallAndUninstallRefuseFoldersThatAreNotTheirs) {
         EXPECT_FALSE(result.err.empty()) << "a refusal says why";
     }
     EXPECT_EQ(FilesUnder(stranger), (std::map<std::string, std::string>{{"notes.txt", "mine"}}));
-    EXPECT_EQ(FilesUnder(withSettings), (std::map<std::string, std::string>{
-                                            {"notes.txt", "mine"}, {"portal.ini", "[portal]\r\n"}}));
+    EXPECT_EQ(FilesUnder(withSettings),
+              (std::map<std::string, std::string>{{"notes.txt", "mine"},
+                                                  {"portal.ini", "[portal]\r\n"}}));
     EXPECT_FALSE(fs::exists(dataHome / "kolve-b2b"));
 }
 

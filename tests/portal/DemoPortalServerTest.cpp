@@ -203,8 +203,8 @@ TEST_F(DemoPortalServerTest, AnEndlessRequestIsCutOffLongBeforeItEnds) {
 TEST_F(DemoPortalServerTest, ALineBreakInAPathCannotForgeALogLine) {
     Ask(Get("/a%0D%0AGET%20/forged%20200"));
     Ask(Get("/%25%0A%1B%5B31m"));
-    EXPECT_TRUE(WaitUntil([&] { return portal.Log().find("%1B") != std::string::npos; },
-                          kGenerousWait));
+    EXPECT_TRUE(
+        WaitUntil([&] { return portal.Log().find("%1B") != std::string::npos; }, kGenerousWait));
     const std::string log = portal.Log();
     EXPECT_NE(log.find("\nGET /a%0D%0AGET%20/forged%20200 404\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\nGET /%25%0A%1B[31m 404\n"), std::string::npos) << log;

@@ -52,8 +52,8 @@ void ConnectionGuard::OnInfo(const SSL* ssl, int where, int) {
         guard->Begin(const_cast<SSL*>(ssl));
 }
 
-void ConnectionGuard::OnMessage(int writing, int, int contentType, const void* data,
-                                size_t length, SSL* ssl, void* guard) {
+void ConnectionGuard::OnMessage(int writing, int, int contentType, const void* data, size_t length,
+                                SSL* ssl, void* guard) {
     if (writing || contentType != SSL3_RT_HEADER || length < kRecordHeaderSize)
         return;
     const auto* header = static_cast<const unsigned char*>(data);
@@ -63,8 +63,8 @@ void ConnectionGuard::OnMessage(int writing, int, int contentType, const void* d
 
 void ConnectionGuard::OnFree(void*, void* ptr, CRYPTO_EX_DATA*, int, long, void* guard) {
     if (ptr)
-        static_cast<ConnectionGuard*>(guard)->End(static_cast<int>(
-            reinterpret_cast<intptr_t>(ptr) - 1));
+        static_cast<ConnectionGuard*>(guard)->End(
+            static_cast<int>(reinterpret_cast<intptr_t>(ptr) - 1));
 }
 
 void ConnectionGuard::Begin(SSL* ssl) {

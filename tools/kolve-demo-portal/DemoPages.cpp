@@ -7,7 +7,8 @@ namespace kolve {
 namespace {
 
 std::string Page(const std::string& title, const std::string& body) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeHtml(title) +
+    return "<!DOCTYPE html>\n<html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" +
+           EscapeHtml(title) +
            "</title><style>body{font-family:sans-serif;margin:2em;background:#eef3f8}"
            "h1{color:#1d4e89}dt{font-weight:bold}</style></head>\n<body>" +
            body + "</body></html>\n";
