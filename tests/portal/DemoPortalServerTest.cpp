@@ -70,6 +70,11 @@ public:
 
     bool Connected() const { return connected_; }
 
+    void GiveUpSendingAfter(std::chrono::seconds wait) {
+        timeval timeout{static_cast<time_t>(wait.count()), 0};
+        ::setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    }
+
     // False once the server has ended the connection.
     bool Send(const std::string& bytes) {
         return SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size())) ==
@@ -193,6 +198,8 @@ TEST_F(DemoPortalServerTest, AnEndlessRequestIsCutOffLongBeforeItEnds) {
         TlsConnection connection(Port(portal));
         ASSERT_TRUE(connection.Connected());
         ASSERT_TRUE(connection.Send(c.opening));
+        // After a 413 the portal reads no more: a send that stays blocked counts as the end.
+        connection.GiveUpSendingAfter(std::chrono::seconds(20));
         size_t sent = 0;
         while (sent < kOffered && connection.Send(c.more))
             sent += c.more.size();

@@ -88,16 +88,17 @@ void ConnectionGuard::Received(int socket, size_t bytes) {
         return;
     found->second.bytes += bytes;
     if (found->second.bytes > limits_.maxRequestBytes)
-        Cut(socket, found->second);
+        Cut(socket, found->second, Ending::Reset);
 }
 
 void ConnectionGuard::Answered(bool keepOpen) {
     const std::lock_guard lock(mutex_);
     const auto found = connections_.find(tCurrentSocket);
-    if (found == connections_.end())
-        return;
+    if (found == connections_.end() || found->second.closing)
+        return; // a closing connection gets no new deadline or budget
     if (!keepOpen) {
-        Cut(tCurrentSocket, found->second);
+        // The answer is on its way: a FIN after it, so that the client can read it.
+        Cut(tCurrentSocket, found->second, Ending::AfterAnswer);
         return;
     }
     found->second.deadline = std::chrono::steady_clock::now() + limits_.requestDeadline;
@@ -111,11 +112,24 @@ void ConnectionGuard::End(int socket) {
         tCurrentSocket = -1;
 }
 
-void ConnectionGuard::Cut(int socket, Connection& connection) {
+void ConnectionGuard::Cut(int socket, Connection& connection, Ending ending) {
     // The socket stays open (its own thread closes it), so the number cannot have been reused.
-    if (!connection.cut)
-        ::shutdown(socket, SHUT_RDWR);
-    connection.cut = true;
+    if (connection.reset)
+        return;
+    if (ending == Ending::AfterAnswer) {
+        // A FIN after the answer, so that the client can read it; what the client still sends
+        // is read against the same deadline and byte budget, and the close that follows
+        // resets the connection.
+        ::shutdown(socket, SHUT_WR);
+        connection.closing = true;
+        return;
+    }
+    // Closed with a reset rather than a FIN, so that a client still sending learns at once
+    // instead of after the system gives up on the unread data.
+    const linger reset{1, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::shutdown(socket, SHUT_RDWR);
+    connection.reset = true;
 }
 
 void ConnectionGuard::CutLateConnections() {
@@ -124,7 +138,7 @@ void ConnectionGuard::CutLateConnections() {
         const auto now = std::chrono::steady_clock::now();
         for (auto& [socket, connection] : connections_)
             if (now > connection.deadline)
-                Cut(socket, connection);
+                Cut(socket, connection, Ending::Reset);
     }
 }
 

@@ -40,8 +40,11 @@ private:
     struct Connection {
         std::chrono::steady_clock::time_point deadline;
         size_t bytes = 0;
-        bool cut = false;
+        bool closing = false; // its last answer is sent; nothing more is answered
+        bool reset = false;
     };
+
+    enum class Ending { AfterAnswer, Reset };
 
     static void OnInfo(const SSL* ssl, int where, int ret);
     static void OnMessage(int writing, int version, int contentType, const void* data,
@@ -52,7 +55,7 @@ private:
     void Begin(SSL* ssl);
     void Received(int socket, size_t bytes);
     void End(int socket);
-    void Cut(int socket, Connection& connection);
+    void Cut(int socket, Connection& connection, Ending ending);
     void CutLateConnections();
 
     const Limits limits_;
