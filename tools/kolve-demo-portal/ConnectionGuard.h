@@ -2,7 +2,8 @@
 // It follows every TLS connection of one SSL_CTX from the start of its handshake to its end:
 // a connection must bring each request within `requestDeadline` (counted from its start, then
 // from each answer) and may send at most `maxRequestBytes` between two answers; past either
-// limit its socket is shut down, which ends the connection's thread. OpenSSL's callbacks say
+// limit its socket is shut down and reset, which ends the connection's thread. After an answer
+// that refuses the request, the connection gets a FIN and no new deadline. OpenSSL's callbacks say
 // when a connection starts (handshake start, with its socket), how much it sends (each record
 // header read) and when it ends (the SSL object freed, before the server closes the socket).
 #pragma once
