@@ -370,6 +370,41 @@ TEST_F(InstalledLauncher, UninstallRemovesWhatInstallAddedAndTheUsersDataOnlyWhe
         EXPECT_FALSE(fs::exists(dataHome / name)) << name;
 }
 
+TEST_F(InstalledLauncher, PurgeAfterAPlainUninstallRemovesTheUsersDataLeftBehind) {
+    const fs::path app = dir / "app";
+    const auto env = UserEnv({{"HOME", (dir / "home").string()}}, dataHome);
+    ASSERT_EQ(Install(app, env).exitCode, 0);
+    WriteFile(app / "portal.ini", "[portal]\r\nHost=portal.example.com\r\n");
+    WriteFile(app / "vqr.ini", "[vqr]\r\nRememberMe=1\r\n");
+    WriteFile(app / ".vqr.ini.Ab12Cd", "[vqr]\r\nRememberMe=1\r\n"); // an interrupted save
+    fs::create_directories(app / "CustomCache/storage");
+    WriteFile(app / "CustomCache/storage/cookies.sqlite", "cookies");
+    const ProcessResult removed = RunScript("uninstall", {"--prefix", app.string()}, env);
+    ASSERT_EQ(removed.exitCode, 0) << removed.out << removed.err;
+    ASSERT_TRUE(fs::exists(app / "portal.ini"));
+
+    const ProcessResult purged = RunScript("uninstall", {"--prefix", app.string(), "--purge"}, env);
+    EXPECT_EQ(purged.exitCode, 0) << purged.out << purged.err;
+    EXPECT_FALSE(fs::exists(app)) << "the settings, sign-in and cookies are gone with the folder";
+}
+
+TEST_F(InstalledLauncher, TheInstalledUninstallerRemovesItsOwnFolderWithoutTheSourceTree) {
+    const fs::path app = dir / "app";
+    const auto env = UserEnv({{"HOME", (dir / "home").string()}}, dataHome);
+    ASSERT_EQ(Install(app, env).exitCode, 0);
+    const fs::path uninstaller = app / "kolve-b2b-uninstall";
+    ASSERT_TRUE(fs::exists(uninstaller));
+    EXPECT_EQ(fs::status(uninstaller).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    WriteFile(app / "vqr.ini", "[vqr]\r\nRememberMe=1\r\n");
+    ASSERT_FALSE(FilesUnder(dataHome).empty());
+
+    // Run from a copy of the folder's own, away from the source tree: no --prefix needed.
+    const ProcessResult removed = RunProcess(uninstaller.string(), {"--purge"}, {}, env);
+    EXPECT_EQ(removed.exitCode, 0) << removed.out << removed.err;
+    EXPECT_FALSE(fs::exists(app));
+    EXPECT_TRUE(!fs::exists(dataHome) || fs::is_empty(dataHome)) << "nor the menu entry and icons";
+}
+
 TEST_F(InstalledLauncher, UninstallLeavesTheMenuEntryOfAnotherInstallation) {
     const fs::path older = dir / "older", newer = dir / "newer";
     const auto env = UserEnv({{"HOME", (dir / "home").string()}}, dataHome);
@@ -389,6 +424,11 @@ TEST_F(InstalledLauncher, InstallAndUninstallRefuseFoldersThatAreNotTheirs) {
     const fs::path stranger = dir / "someone-elses";
     fs::create_directories(stranger);
     WriteFile(stranger / "notes.txt", "mine");
+    // A folder with a portal.ini among other files is not what an uninstall leaves behind.
+    const fs::path withSettings = dir / "with-settings";
+    fs::create_directories(withSettings);
+    WriteFile(withSettings / "portal.ini", "[portal]\r\n");
+    WriteFile(withSettings / "notes.txt", "mine");
     const auto env = UserEnv({{"HOME", (dir / "home").string()}}, dataHome);
     struct Case {
         std::string script;
@@ -408,6 +448,8 @@ TEST_F(InstalledLauncher, InstallAndUninstallRefuseFoldersThatAreNotTheirs) {
         {"uninstall", {"--prefix", ""}, 2},
         {"uninstall", {"--prefix", "/"}, 2},
         {"uninstall", {"--prefix", stranger.string(), "--purge"}, 1},
+        {"uninstall", {"--prefix", withSettings.string(), "--purge"}, 1},
+        {"uninstall", {"--prefix", (dir / "nothing").string(), "--purge"}, 1},
         {"uninstall", {"--prefix"}, 2},
     };
     for (const auto& c : cases) {
@@ -418,6 +460,9 @@ TEST_F(InstalledLauncher, InstallAndUninstallRefuseFoldersThatAreNotTheirs) {
         EXPECT_FALSE(result.err.empty()) << "a refusal says why";
     }
     EXPECT_EQ(FilesUnder(stranger), (std::map<std::string, std::string>{{"notes.txt", "mine"}}));
+    EXPECT_EQ(FilesUnder(withSettings),
+              (std::map<std::string, std::string>{{"notes.txt", "mine"},
+                                                  {"portal.ini", "[portal]\r\n"}}));
     EXPECT_FALSE(fs::exists(dataHome / "kolve-b2b"));
 }
 

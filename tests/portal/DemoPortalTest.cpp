@@ -8,6 +8,7 @@
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/text/Utf.h"
 #include "tools/kolve-demo-portal/DemoPages.h"
+#include "tools/kolve-demo-portal/DemoUsers.h"
 #include "tools/kolve-demo-portal/SignInCheck.h"
 
 namespace kolve::test {
@@ -110,6 +111,60 @@ TEST(DemoPortalPayload, SplitsOnlyPayloadsOfTheRightShape) {
     }
 }
 
+TEST(DemoPortalUsers, AcceptOnlyTheCodesAndPasswordOfTheUsersSection) {
+    const DemoUsers users = DemoUsers::Parse("\xEF\xBB\xBF[portal]\r\n"
+                                             "Host=127.0.0.1\r\n"
+                                             "C0/u=not a user: outside [users]\r\n"
+                                             "[Users]\r\n"
+                                             "; customer code/user code=password\r\n"
+                                             "# another comment\r\n"
+                                             "  C1001 / ahmet =  Şifre 123 \r\n"
+                                             "C1001/user/with/slashes=a=b\n"
+                                             "C2/u=first\n"
+                                             "C2/u=second\n"
+                                             "C3/empty=\n"
+                                             "[other]\n"
+                                             "C4/u=not a user either\n");
+    EXPECT_EQ(users.Count(), 4u);
+    struct Case {
+        std::u16string customer, user, password;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {u"C1001", u"ahmet", u"Şifre 123", true},
+        // The link's hash keeps ASCII only: any other letter counts as "?".
+        {u"C1001", u"ahmet", u"Çifre 123", true},
+        {u"C1001", u"ahmet", u"Sifre 123", false},
+        {u"C1001", u"ahmet", u"", false},
+        {u"c1001", u"ahmet", u"Şifre 123", false},
+        {u"C1001", u"user/with/slashes", u"a=b", true},
+        {u"C2", u"u", u"first", true},
+        {u"C2", u"u", u"second", false},
+        {u"C3", u"empty", u"", true},
+        {u"C0", u"u", u"not a user: outside [users]", false},
+        {u"C4", u"u", u"not a user either", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.customer + u"/" + c.user + u"=" + c.password));
+        const SignInFields fields{c.customer, c.user, Md5HexLower(c.password), kFingerprint,
+                                  kAdapter};
+        EXPECT_EQ(users.Accepts(fields), c.accepted);
+    }
+}
+
+TEST(DemoPortalUsers, ALineThatIsNoUserIsReportedWithItsNumber) {
+    for (const char* line : {"C1001 ahmet=x", "C1001=ahmet/x", "C1001/ahmet"}) {
+        SCOPED_TRACE(line);
+        try {
+            DemoUsers::Parse(std::string("[users]\nC1/u=p\n") + line + "\n");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(DemoUsers::Parse("[portal]\nHost=h\n").Count(), 0u);
+}
+
 TEST(DemoPortalPages, EscapeEverythingTakenFromTheLink) {
     EXPECT_EQ(EscapeHtml("<a href=\"x\">'&'</a>"),
               "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
@@ -121,7 +176,7 @@ TEST(DemoPortalPages, EscapeEverythingTakenFromTheLink) {
     EXPECT_EQ(page.find("<script>"), std::string::npos);
     EXPECT_EQ(page.find("\"u\""), std::string::npos);
     EXPECT_EQ(HomePage(true, "<b>").find("<b>"), std::string::npos);
-    EXPECT_NE(RefusedPage(SignInVerdict::BadSignature).find("does not match"), std::string::npos);
+    EXPECT_NE(RefusedPage(SignInVerdict::BadSignature).find("uyuşmuyor"), std::string::npos);
 }
 
 } // namespace

@@ -7,7 +7,8 @@ namespace kolve {
 namespace {
 
 std::string Page(const std::string& title, const std::string& body) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + EscapeHtml(title) +
+    return "<!DOCTYPE html>\n<html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" +
+           EscapeHtml(title) +
            "</title><style>body{font-family:sans-serif;margin:2em;background:#eef3f8}"
            "h1{color:#1d4e89}dt{font-weight:bold}</style></head>\n<body>" +
            body + "</body></html>\n";
@@ -22,25 +23,32 @@ std::string Row(const std::string& name, const std::u16string& value) {
 std::string SignedInPage(const SignInFields& fields) {
     const std::string customer = Utf16ToUtf8(fields.Customer);
     return Page("Kolve Portal - " + customer,
-                "<h1>Signed in</h1><dl>" + Row("Customer", fields.Customer) +
-                    Row("User", fields.User) + Row("Fingerprint", fields.Fingerprint) +
-                    Row("Adapter", fields.Adapter) +
-                    "</dl><p><a href=\"/demo\">Browser behaviours</a></p>");
+                "<h1>Giriş yapıldı</h1><dl>" + Row("Müşteri kodu", fields.Customer) +
+                    Row("Kullanıcı kodu", fields.User) +
+                    Row("Makine parmak izi", fields.Fingerprint) +
+                    Row("Ağ bağdaştırıcısı", fields.Adapter) +
+                    "</dl><p><a href=\"/demo\">Tarayıcı davranışları</a></p>");
 }
 
 std::string RefusedPage(SignInVerdict verdict) {
     return Page("Kolve Portal - 403",
-                "<h1>Sign-in refused</h1><p>" + EscapeHtml(SignInCheck::Reason(verdict)) + "</p>");
+                "<h1>Giriş reddedildi</h1><p>" + EscapeHtml(SignInCheck::Reason(verdict)) + "</p>");
 }
 
 std::string HomePage(bool hasSessionCookie, const std::optional<std::string>& customer) {
     std::string body =
-        hasSessionCookie ? "<h1>Session cookie present</h1>" : "<h1>No session cookie</h1>";
+        hasSessionCookie ? "<h1>Oturum çerezi var</h1>" : "<h1>Oturum çerezi yok</h1>";
     if (customer)
-        body += "<p>Signed in as customer " + EscapeHtml(*customer) + ".</p>";
+        body += "<p>" + EscapeHtml(*customer) + " müşteri koduyla giriş yapıldı.</p>";
     return Page(hasSessionCookie ? "Kolve Portal - session: present"
                                  : "Kolve Portal - session: none",
                 body);
+}
+
+std::string TooLargePage(int status) {
+    return Page("Kolve Portal - " + std::to_string(status),
+                status == 431 ? "<h1>İstek başlıkları çok büyük</h1>"
+                              : "<h1>İstek gövdesi çok büyük</h1>");
 }
 
 } // namespace kolve

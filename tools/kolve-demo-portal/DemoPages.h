@@ -1,4 +1,6 @@
-// The demo portal's HTML pages. Every text that comes from a request is HTML-escaped.
+// The demo portal's HTML pages, in Turkish. Every text that comes from a request is
+// HTML-escaped. The titles stay in one form ("Kolve Portal - " and a state) that tests and
+// benchmarks read from the window's caption.
 #pragma once
 
 #include <optional>
@@ -16,5 +18,7 @@ std::string SignedInPage(const SignInFields& fields);
 std::string RefusedPage(SignInVerdict verdict);
 // Titled "Kolve Portal - session: present" or "... none"; names the customer when known.
 std::string HomePage(bool hasSessionCookie, const std::optional<std::string>& customer);
+// Titled "Kolve Portal - 431" or "... 413": the request's headers or body are too large.
+std::string TooLargePage(int status);
 
 } // namespace kolve

@@ -1,6 +1,7 @@
 // The demo portal's routes.
 #include "tools/kolve-demo-portal/DemoPortal.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <openssl/rand.h>
 
@@ -50,29 +51,80 @@ std::string CookieValue(const std::string& header, const std::string& name) {
     return {};
 }
 
-DemoPortal::DemoPortal(LinkConstants constants, std::function<void(const std::string&)> log)
-    : constants_(std::move(constants)), log_(std::move(log)) {}
+std::optional<int> OversizeStatus(const httplib::Request& request, const RequestLimits& limits) {
+    // As sent: "METHOD target version" CR LF, then "name: value" CR LF each.
+    size_t headerBytes = request.method.size() + request.target.size() + request.version.size() + 4;
+    for (const auto& [name, value] : request.headers)
+        headerBytes += name.size() + value.size() + 4;
+    if (headerBytes > limits.maxHeaderBytes)
+        return 431;
+    const std::string length = request.get_header_value("Content-Length");
+    if (!length.empty()) {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long bytes = std::strtoull(length.c_str(), &end, 10);
+        if (errno == ERANGE || bytes > limits.maxBodyBytes)
+            return 413;
+    }
+    return std::nullopt;
+}
 
-void DemoPortal::Serve(httplib::Server& server) {
+std::string EscapeForLog(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7F && byte != '%')
+            escaped += c;
+        else
+            escaped += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+    return escaped;
+}
+
+DemoPortal::DemoPortal(LinkConstants constants, DemoUsers users,
+                       std::function<void(const std::string&)> log)
+    : constants_(std::move(constants)), users_(std::move(users)), log_(std::move(log)) {}
+
+void DemoPortal::Serve(httplib::Server& server, const RequestLimits& limits,
+                       std::function<void(bool keepOpen)> answered) {
     // Pages must never come from a browser's cache: tests reuse profiles across runs. Tests of
     // what a browser keeps on disk set another value in KOLVE_DEMO_CACHE_CONTROL.
     const char* cacheControl = std::getenv("KOLVE_DEMO_CACHE_CONTROL");
     server.set_default_headers({{"Cache-Control", cacheControl ? cacheControl : "no-store"}});
+    // A body over the limit is refused when its Content-Length says so, before it is read;
+    // the payload limit stops a chunked one.
+    server.set_payload_max_length(limits.maxBodyBytes);
+    server.set_pre_routing_handler([limits](const httplib::Request& rq, httplib::Response& rs) {
+        const std::optional<int> status = OversizeStatus(rq, limits);
+        if (!status)
+            return httplib::Server::HandlerResponse::Unhandled;
+        rs.status = *status;
+        rs.set_header("Connection", "close");
+        rs.set_content(TooLargePage(*status), kHtml);
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server.Get("/Login/ClientNew", [this](const auto& rq, auto& rs) { ClientNew(rq, rs); });
     server.Get("/", [this](const auto& rq, auto& rs) { Home(rq, rs); });
     ServeBehaviours(server);
-    server.set_logger([this](const httplib::Request& rq, const httplib::Response& rs) {
-        // request.path holds no query.
-        log_(rq.method + " " + rq.path + " " + std::to_string(rs.status));
+    server.set_logger([this, answered = std::move(answered)](const httplib::Request& rq,
+                                                             const httplib::Response& rs) {
+        // request.path holds no query, but its percent-escapes are decoded.
+        log_(EscapeForLog(rq.method) + " " + EscapeForLog(rq.path) + " " +
+             std::to_string(rs.status));
+        answered(rs.status != 413 && rs.status != 431);
     });
 }
 
 void DemoPortal::ClientNew(const httplib::Request& request, httplib::Response& response) {
     const SignInCheck check =
         SignInCheck::Of(Param(request, "q"), Param(request, "xhash"), constants_);
-    if (check.Verdict != SignInVerdict::Accepted) {
+    SignInVerdict verdict = check.Verdict;
+    if (verdict == SignInVerdict::Accepted && !users_.Accepts(check.Fields))
+        verdict = SignInVerdict::UnknownUser;
+    if (verdict != SignInVerdict::Accepted) {
         response.status = 403;
-        response.set_content(RefusedPage(check.Verdict), kHtml);
+        response.set_content(RefusedPage(verdict), kHtml);
         return;
     }
     const std::string token = NewSession(check.Fields.Customer);

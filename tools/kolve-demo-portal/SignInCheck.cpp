@@ -106,17 +106,19 @@ std::string SignInCheck::Reason(SignInVerdict verdict) {
     case SignInVerdict::Accepted:
         return {};
     case SignInVerdict::MissingPayload:
-        return "The link carries no payload (q is missing).";
+        return "Bağlantıda yük yok (q eksik).";
     case SignInVerdict::UndecryptablePayload:
-        return "The payload (q) cannot be decrypted.";
+        return "Yük (q) çözülemiyor.";
     case SignInVerdict::MissingSignature:
-        return "The link carries no signature (xhash is missing).";
+        return "Bağlantıda imza yok (xhash eksik).";
     case SignInVerdict::BadSignature:
-        return "The signature (xhash) does not match the payload.";
+        return "İmza (xhash) yükle uyuşmuyor.";
     case SignInVerdict::MalformedPayload:
-        return "The payload's fields do not have their expected forms.";
+        return "Yükün alanları beklenen biçimde değil.";
+    case SignInVerdict::UnknownUser:
+        return "Müşteri kodu, kullanıcı kodu veya şifre hatalı.";
     }
-    return "The link was refused.";
+    return "Bağlantı reddedildi.";
 }
 
 } // namespace kolve

@@ -17,6 +17,7 @@ enum class SignInVerdict {
     MissingSignature,     // no `xhash`
     BadSignature,         // `xhash` is not the signature of the decrypted payload
     MalformedPayload,     // signed, but the fields do not have their forms
+    UnknownUser,          // a sound link, but not of a known user with that password
 };
 
 struct SignInFields {
@@ -36,7 +37,7 @@ struct SignInCheck {
     static SignInCheck Of(const std::optional<std::string>& q,
                           const std::optional<std::string>& xhash, const LinkConstants& constants);
 
-    // One sentence saying why a link was refused; empty for Accepted.
+    // One Turkish sentence saying why a link was refused; empty for Accepted.
     static std::string Reason(SignInVerdict verdict);
 };
 

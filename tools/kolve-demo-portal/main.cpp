@@ -1,6 +1,8 @@
 // kolve-demo-portal: the bundled stand-in for the Kolve portal, so that the launcher can run
 // end to end on any machine. It serves HTTPS on 127.0.0.1 with a self-signed certificate and
-// checks sign-in links with the same portal.ini as the launcher.
+// checks sign-in links with the same portal.ini as the launcher, and the users of that file's
+// [users] section.
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -10,7 +12,10 @@
 #include "link/LinkConstants.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/settings/PortalSettings.h"
+#include "tools/kolve-demo-portal/ConnectionGuard.h"
+#include "tools/kolve-demo-portal/ConnectionThreads.h"
 #include "tools/kolve-demo-portal/DemoPortal.h"
+#include "tools/kolve-demo-portal/DemoUsers.h"
 #include "tools/kolve-demo-portal/SelfSignedCertificate.h"
 
 namespace {
@@ -22,7 +27,15 @@ constexpr char kUsage[] =
     "are made in DIR on the first start and reused afterwards; trust DIR/cert.pem with\n"
     "TrustedCertificate in portal.ini. N 0 (the default) picks a free port. The first line\n"
     "printed is the address served; then one line per request. FILE defaults to portal.ini\n"
-    "beside this program.\n";
+    "beside this program; besides the portal.ini keys its [users] section names who may\n"
+    "sign in, one \"customer code/user code=password\" line each.\n";
+
+// What one client can hold: a connection must bring each request within the deadline, and a
+// request's headers and body have their limits; past the cap of connections a new one waits.
+constexpr kolve::RequestLimits kRequestLimits{32 * 1024, 8 * 1024 * 1024};
+constexpr auto kRequestDeadline = std::chrono::seconds(15);
+constexpr size_t kTlsSlack = 64 * 1024; // record headers, padding and tags around the request
+constexpr size_t kMaxConnections = 256;
 
 struct Options {
     std::string certDir;
@@ -64,20 +77,32 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
 }
 
 int Serve(const Options& options) {
-    const kolve::PortalSettings settings = kolve::LoadPortalSettings(
-        options.settings ? std::filesystem::path(*options.settings) : kolve::DefaultSettingsPath());
+    const std::filesystem::path settingsFile =
+        options.settings ? std::filesystem::path(*options.settings) : kolve::DefaultSettingsPath();
+    const kolve::PortalSettings settings = kolve::LoadPortalSettings(settingsFile);
     kolve::UseCodePageSetting(settings.CodePage);
     const kolve::CertificateFiles files = kolve::EnsureSelfSignedCertificate(options.certDir);
 
+    kolve::DemoUsers users = kolve::DemoUsers::Read(settingsFile);
+    if (users.Count() == 0)
+        std::cerr << "kolve-demo-portal: " << settingsFile.string()
+                  << " has no [users]: every sign-in is refused\n";
+
+    // The guard outlives the server, whose connections it follows to their end.
+    kolve::ConnectionGuard guard({kRequestDeadline, kRequestLimits.maxHeaderBytes +
+                                                        kRequestLimits.maxBodyBytes + kTlsSlack});
     httplib::SSLServer server(files.Certificate.c_str(), files.PrivateKey.c_str());
     if (!server.is_valid())
         throw std::runtime_error("cannot load the certificate or key in " + options.certDir);
+    guard.Watch(*server.ssl_context());
+    server.new_task_queue = [] { return new kolve::ConnectionThreads(kMaxConnections); };
     std::mutex logMutex;
-    kolve::DemoPortal portal(kolve::LinkConstantsFrom(settings), [&](const std::string& line) {
-        const std::lock_guard lock(logMutex);
-        std::cout << line << std::endl;
-    });
-    portal.Serve(server);
+    kolve::DemoPortal portal(kolve::LinkConstantsFrom(settings), std::move(users),
+                             [&](const std::string& line) {
+                                 const std::lock_guard lock(logMutex);
+                                 std::cout << line << std::endl;
+                             });
+    portal.Serve(server, kRequestLimits, [&](bool keepOpen) { guard.Answered(keepOpen); });
 
     const int port = options.port == 0
                          ? server.bind_to_any_port("127.0.0.1")

@@ -15,6 +15,14 @@ constexpr char kSharedSettings[] = "PayloadKey=0123456789abcdefABCDEF0123456789\
                                    "SignaturePrefix=Pre5x\r\n"
                                    "SignatureSuffix=Sx\r\n";
 constexpr char kRemember[] = "[remember]\r\nPasswordKey=abcdefghijkl\r\n";
+// The users the tests sign in as; any other code or password is refused.
+constexpr char kUsers[] = "[users]\r\n"
+                          "ACME-7/ali=s3cret\r\n"
+                          "FIRST-1/ali=s3cret\r\n"
+                          "SECOND-2/ali=s3cret\r\n"
+                          "ACME-42/U1=secret\r\n"
+                          "C1001/ahmet=Şifre 123\r\n"
+                          "C1001/şahin=Şifre 123\r\n";
 
 } // namespace
 
@@ -23,7 +31,7 @@ DemoPortalServer::DemoPortalServer(const std::filesystem::path& folder, int port
     std::filesystem::create_directories(folder);
     const auto settings = folder / "demo-portal.ini";
     WriteFile(settings,
-              std::string("[portal]\r\nHost=127.0.0.1\r\n") + kSharedSettings + kRemember);
+              std::string("[portal]\r\nHost=127.0.0.1\r\n") + kSharedSettings + kRemember + kUsers);
     const auto certificates = folder / "certificates";
     certificate_ = certificates / "cert.pem";
     server_ = std::make_unique<ChildProcess>(
