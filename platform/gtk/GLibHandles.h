@@ -63,7 +63,9 @@ private:
         MainLoopSource* owner;
         std::function<bool()> call;
     };
-    static gboolean Run(gpointer data) {
+    // GLib's C frames cannot pass an exception on: one escaping the call ends the program
+    // here, with its text. Handlers that may throw run through GtkApplication::Invoke.
+    static gboolean Run(gpointer data) noexcept {
         return static_cast<Pending*>(data)->call() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
     }
     static void Release(gpointer data) {
