@@ -5,7 +5,6 @@
 #include <gtk/gtk.h>
 #include <stdexcept>
 #include <system_error>
-#include <vector>
 
 #include "platform/gtk/GtkForm.h"
 #include "platform/gtk/GtkMessageBox.h"

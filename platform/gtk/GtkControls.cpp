@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "platform/gtk/GtkApplication.h"
 #include "platform/gtk/GtkForm.h"
