@@ -2,13 +2,9 @@
 // handling.
 #include "platform/gtk/GtkApplication.h"
 
-#include <gdkmm/pixbuf.h>
 #include <gtk/gtk.h>
-#include <gtkmm/main.h>
-#include <gtkmm/window.h>
 #include <stdexcept>
 #include <system_error>
-#include <vector>
 
 #include "platform/gtk/GtkForm.h"
 #include "platform/gtk/GtkMessageBox.h"
@@ -21,18 +17,18 @@ namespace {
 
 // The program's icon, in every size found in the hicolor tree of the icons folder beside the
 // executable (as built and as installed), named after the executable.
-std::vector<Glib::RefPtr<Gdk::Pixbuf>> IconsBesideExecutable(const std::string& name) {
-    std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
+// The list holds a reference to each picture.
+GList* IconsBesideExecutable(const std::string& name) {
+    GList* icons = nullptr;
     std::error_code error;
     const auto hicolor = ExecutableDirectory() / "icons" / "hicolor";
     for (const auto& size : std::filesystem::directory_iterator(hicolor, error)) {
         const auto png = size.path() / "apps" / (name + ".png");
-        try {
-            if (std::filesystem::is_regular_file(png, error))
-                icons.push_back(Gdk::Pixbuf::create_from_file(png.string()));
-        } catch (const Glib::Error&) {
-            // A damaged size is left out; the others still make the icon.
-        }
+        if (!std::filesystem::is_regular_file(png, error))
+            continue;
+        // A damaged size is left out; the others still make the icon.
+        if (GdkPixbuf* icon = gdk_pixbuf_new_from_file(png.c_str(), nullptr))
+            icons = g_list_append(icons, icon);
     }
     return icons;
 }
@@ -46,11 +42,12 @@ void SetDefaultWindowIcon() {
     } catch (const std::filesystem::filesystem_error&) {
         return; // without its own path the program cannot name its icon; windows go without
     }
-    const auto icons = IconsBesideExecutable(name);
-    if (icons.empty())
-        Gtk::Window::set_default_icon_name(name);
+    GList* icons = IconsBesideExecutable(name);
+    if (!icons)
+        gtk_window_set_default_icon_name(name.c_str());
     else
-        Gtk::Window::set_default_icon_list(icons);
+        gtk_window_set_default_icon_list(icons); // takes references of its own
+    g_list_free_full(icons, g_object_unref);
 }
 
 } // namespace
@@ -58,17 +55,18 @@ void SetDefaultWindowIcon() {
 GtkApplication::GtkApplication() {
     if (!gtk_init_check(nullptr, nullptr))
         throw std::runtime_error("cannot open the display; is DISPLAY set?");
-    Gtk::Main::init_gtkmm_internals();
-    loop_ = Glib::MainLoop::create();
+    loop_ = g_main_loop_new(nullptr, FALSE);
     SetDefaultWindowIcon();
 }
 
-GtkApplication::~GtkApplication() = default;
+GtkApplication::~GtkApplication() {
+    g_main_loop_unref(loop_);
+}
 
 void GtkApplication::Terminate() {
     // A request made before Run started still ends the run at once.
     terminated_ = true;
-    loop_->quit();
+    g_main_loop_quit(loop_);
 }
 
 void GtkApplication::ProcessMessages() {
@@ -78,9 +76,9 @@ void GtkApplication::ProcessMessages() {
 
 void GtkApplication::MessageBox(const std::u16string& text, const std::u16string& caption,
                                 MessageIcon icon) {
-    Gtk::Window* parent = nullptr;
+    GtkWindow* parent = nullptr;
     if (mainForm_ && mainForm_->Visible())
-        parent = &mainForm_->Window();
+        parent = mainForm_->Window();
     ShowGtkMessageBox(parent, text, caption, icon);
 }
 
@@ -99,7 +97,7 @@ void GtkApplication::Run() {
     if (mainForm_ && showMainForm_ && !terminated_)
         mainForm_->Show();
     if (!terminated_)
-        loop_->run();
+        g_main_loop_run(loop_);
 }
 
 void GtkApplication::Invoke(const std::function<void()>& handler) {

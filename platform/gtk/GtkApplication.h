@@ -5,7 +5,7 @@
 #pragma once
 
 #include <functional>
-#include <glibmm/main.h>
+#include <glib.h>
 
 #include "platform/ui/Application.h"
 
@@ -47,7 +47,7 @@ private:
     void FormDestroyed(GtkForm* form);
 
     std::u16string title_;
-    Glib::RefPtr<Glib::MainLoop> loop_;
+    GMainLoop* loop_;
     bool terminated_ = false;
     bool showMainForm_ = true;
     GtkForm* mainForm_ = nullptr;

@@ -2,16 +2,10 @@
 // box styled with CSS, and a proportionally scaled PNG drawn at the screen's scale factor.
 #include "platform/gtk/GtkControls.h"
 
-#include <gdk/gdk.h>
-#include <gdkmm/pixbuf.h>
-#include <gtkmm/button.h>
-#include <gtkmm/checkbutton.h>
-#include <gtkmm/cssprovider.h>
-#include <gtkmm/entry.h>
-#include <gtkmm/image.h>
-#include <gtkmm/label.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <map>
-#include <sstream>
 
 #include "platform/gtk/GtkApplication.h"
 #include "platform/gtk/GtkForm.h"
@@ -39,15 +33,18 @@ std::string FontCss(const FontSpec& font) {
            ";";
 }
 
-void Style(Gtk::Widget& widget, const std::string& css) {
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data(css);
-    widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+void Style(GtkWidget* widget, const std::string& css) {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
+                                   GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider); // the style context holds its own reference
 }
 
-void SetSourceRgb(const Cairo::RefPtr<Cairo::Context>& cr, Rgb color) {
-    cr->set_source_rgb(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
-                       (color & 0xFF) / 255.0);
+void SetSourceRgb(cairo_t* cr, Rgb color) {
+    cairo_set_source_rgb(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                         (color & 0xFF) / 255.0);
 }
 
 // `text` for a widget that reads underscores as mnemonic marks: its own underscores doubled
@@ -63,59 +60,101 @@ std::string MnemonicOnFirstLetter(const std::string& text) {
 // mnemonic, as on the dialogs users know: Alt and that letter toggle it, and GTK underlines the
 // letter while Alt is held. The mnemonic only toggles: the focus stays in the edit the user is
 // typing in, so Enter there still does what it does (GTK would move the focus onto the box).
-void LabelWithMnemonic(Gtk::CheckButton& box, const std::string& text) {
-    box.set_label(MnemonicOnFirstLetter(text));
-    box.set_use_underline(true);
-    box.signal_mnemonic_activate().connect(
-        [&box](bool severalShareTheLetter) {
-            if (severalShareTheLetter)
-                return false; // GTK's own cycling through them
-            box.set_active(!box.get_active());
-            return true;
-        },
-        false);
+gboolean ToggleOnMnemonic(GtkWidget* box, gboolean severalShareTheLetter, gpointer) {
+    if (severalShareTheLetter)
+        return FALSE; // GTK's own cycling through them
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(box),
+                                 !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(box)));
+    return TRUE;
 }
 
-class GtkLabel final : public Label {
+void LabelWithMnemonic(GtkWidget* box, const std::string& text) {
+    gtk_button_set_label(GTK_BUTTON(box), MnemonicOnFirstLetter(text).c_str());
+    gtk_button_set_use_underline(GTK_BUTTON(box), TRUE);
+    g_signal_connect(box, "mnemonic-activate", G_CALLBACK(ToggleOnMnemonic), nullptr);
+}
+
+std::u16string TextOf(const gchar* text) {
+    return text ? Utf8ToUtf16(text) : std::u16string();
+}
+
+// A control's widget, referenced for as long as the control lives: a control used after its
+// window is gone finds a destroyed widget, not freed memory.
+template <typename Base>
+class GtkControl : public Base {
 public:
-    Gtk::Label widget;
+    explicit GtkControl(GtkWidget* widget) : widget_(TakeObject(widget)) {}
+    ~GtkControl() override { g_signal_handlers_disconnect_by_data(Widget(), this); }
+    GtkControl(const GtkControl&) = delete;
+    GtkControl& operator=(const GtkControl&) = delete;
+    GtkWidget* Widget() const { return widget_.get(); }
+    void SetFocus() override { gtk_widget_grab_focus(Widget()); }
+    bool Focused() const override { return gtk_widget_has_focus(Widget()); }
+    bool Enabled() const override { return gtk_widget_get_sensitive(Widget()); }
+    void SetEnabled(bool enabled) override { gtk_widget_set_sensitive(Widget(), enabled); }
+
+private:
+    const GObjectPtr<GtkWidget> widget_;
+};
+
+class LabelControl final : public GtkControl<Label> {
+public:
+    LabelControl() : GtkControl(gtk_label_new(nullptr)) {}
     void SetFocus() override {}
     bool Focused() const override { return false; }
-    bool Enabled() const override { return widget.get_sensitive(); }
-    void SetEnabled(bool enabled) override { widget.set_sensitive(enabled); }
-    std::u16string Text() const override { return Utf8ToUtf16(widget.get_text().raw()); }
-    void SetText(const std::u16string& text) override { widget.set_text(Utf16ToUtf8(text)); }
+    std::u16string Text() const override { return TextOf(gtk_label_get_text(Gtk())); }
+    void SetText(const std::u16string& text) override {
+        gtk_label_set_text(Gtk(), Utf16ToUtf8(text).c_str());
+    }
+    GtkLabel* Gtk() const { return GTK_LABEL(Widget()); }
 };
 
-class GtkEdit final : public Edit {
+class EditControl final : public GtkControl<Edit> {
 public:
-    Gtk::Entry widget;
-    void SetFocus() override { widget.grab_focus(); }
-    bool Focused() const override { return widget.has_focus(); }
-    bool Enabled() const override { return widget.get_sensitive(); }
-    void SetEnabled(bool enabled) override { widget.set_sensitive(enabled); }
-    std::u16string Text() const override { return Utf8ToUtf16(widget.get_text().raw()); }
-    void SetText(const std::u16string& text) override { widget.set_text(Utf16ToUtf8(text)); }
+    explicit EditControl(GtkApplication& application)
+        : GtkControl(gtk_entry_new()), application(application) {}
+    std::u16string Text() const override { return TextOf(gtk_entry_get_text(Gtk())); }
+    void SetText(const std::u16string& text) override {
+        gtk_entry_set_text(Gtk(), Utf16ToUtf8(text).c_str());
+    }
+    GtkEntry* Gtk() const { return GTK_ENTRY(Widget()); }
+
+    // Only Enter matters to the dialog; other keys are reported as 0. Never consumes the key.
+    static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+        auto* edit = static_cast<EditControl*>(self);
+        const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
+        edit->application.Invoke([edit, enter] {
+            if (edit->OnKeyDown)
+                edit->OnKeyDown(enter ? VK_RETURN : 0);
+        });
+        return FALSE;
+    }
+
+    GtkApplication& application;
 };
 
-class GtkButton final : public Button {
+class ButtonControl final : public GtkControl<Button> {
 public:
-    Gtk::Button widget;
-    void SetFocus() override { widget.grab_focus(); }
-    bool Focused() const override { return widget.has_focus(); }
-    bool Enabled() const override { return widget.get_sensitive(); }
-    void SetEnabled(bool enabled) override { widget.set_sensitive(enabled); }
+    explicit ButtonControl(GtkApplication& application)
+        : GtkControl(gtk_button_new()), application(application) {}
+
+    static void OnClicked(GtkButton*, gpointer self) {
+        auto* button = static_cast<ButtonControl*>(self);
+        button->application.Invoke([button] {
+            if (button->OnClick)
+                button->OnClick();
+        });
+    }
+
+    GtkApplication& application;
 };
 
-class GtkCheckBox final : public CheckBox {
+class CheckBoxControl final : public GtkControl<CheckBox> {
 public:
-    Gtk::CheckButton widget;
-    void SetFocus() override { widget.grab_focus(); }
-    bool Focused() const override { return widget.has_focus(); }
-    bool Enabled() const override { return widget.get_sensitive(); }
-    void SetEnabled(bool enabled) override { widget.set_sensitive(enabled); }
-    bool Checked() const override { return widget.get_active(); }
-    void SetChecked(bool checked) override { widget.set_active(checked); }
+    CheckBoxControl() : GtkControl(gtk_check_button_new()) {}
+    bool Checked() const override { return gtk_toggle_button_get_active(Gtk()); }
+    void SetChecked(bool checked) override { gtk_toggle_button_set_active(Gtk(), checked); }
+    GtkToggleButton* Gtk() const { return GTK_TOGGLE_BUTTON(Widget()); }
 };
 
 } // namespace
@@ -124,146 +163,175 @@ public:
 // body colour under a caption band.
 class GtkControlFactory::PanelWidget final : public Panel {
 public:
-    explicit PanelWidget(std::function<void(const Cairo::RefPtr<Cairo::Context>&, int, int)> paint)
-        : paint_(std::move(paint)) {
-        fixed.signal_draw().connect(
-            [this](const Cairo::RefPtr<Cairo::Context>& cr) {
-                paint_(cr, fixed.get_allocated_width(), fixed.get_allocated_height());
-                return false; // the children are drawn after the background
-            },
-            false);
+    using Paint = std::function<void(cairo_t*, int, int)>;
+    explicit PanelWidget(Paint paint)
+        : fixed(TakeObject(gtk_fixed_new())), paint_(std::move(paint)) {
+        g_signal_connect(fixed.get(), "draw", G_CALLBACK(OnDraw), this);
     }
-    Gtk::Fixed fixed;
-    std::vector<Gtk::Widget*> focusChain;
+    ~PanelWidget() override {
+        g_signal_handlers_disconnect_by_data(fixed.get(), this);
+        g_list_free(focusChain);
+    }
+    PanelWidget(const PanelWidget&) = delete;
+    PanelWidget& operator=(const PanelWidget&) = delete;
+
+    const GObjectPtr<GtkWidget> fixed;
+    GList* focusChain = nullptr; // the widgets, not referenced: the container holds them
 
 private:
-    std::function<void(const Cairo::RefPtr<Cairo::Context>&, int, int)> paint_;
+    static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
+        static_cast<PanelWidget*>(self)->paint_(cr, gtk_widget_get_allocated_width(widget),
+                                                gtk_widget_get_allocated_height(widget));
+        return FALSE; // the children are drawn after the background
+    }
+
+    Paint paint_;
 };
 
 GtkControlFactory::GtkControlFactory(GtkApplication& application, GtkForm& form)
-    : application_(application) {
-    client_.set_size_request(-1, -1);
-    form.Window().add(client_);
-    client_.show();
+    : application_(application), client_(TakeObject(gtk_fixed_new())) {
+    gtk_widget_set_size_request(client_.get(), -1, -1);
+    gtk_container_add(GTK_CONTAINER(form.Window()), client_.get());
+    gtk_widget_show(client_.get());
 }
 
 GtkControlFactory::~GtkControlFactory() {
-    if (auto* parent = client_.get_parent())
-        static_cast<Gtk::Container*>(parent)->remove(client_);
+    if (GtkWidget* parent = gtk_widget_get_parent(client_.get()))
+        gtk_container_remove(GTK_CONTAINER(parent), client_.get());
+    // Every control goes with the container; the references held here are dropped after.
+    gtk_widget_destroy(client_.get());
 }
 
-Gtk::Fixed& GtkControlFactory::ContainerOf(Panel* parent) {
-    return parent ? static_cast<PanelWidget*>(parent)->fixed : client_;
+GtkFixed* GtkControlFactory::ContainerOf(Panel* parent) {
+    return GTK_FIXED(parent ? static_cast<PanelWidget*>(parent)->fixed.get() : client_.get());
 }
 
-void GtkControlFactory::Place(Panel* parent, Gtk::Widget& widget, Rect rect, bool tabStop) {
-    widget.set_size_request(rect.Width, rect.Height);
-    ContainerOf(parent).put(widget, rect.Left, rect.Top);
-    if (parent && tabStop && widget.get_can_focus()) {
+void GtkControlFactory::Place(Panel* parent, GtkWidget* widget, Rect rect, bool tabStop) {
+    gtk_widget_set_size_request(widget, rect.Width, rect.Height);
+    gtk_fixed_put(ContainerOf(parent), widget, rect.Left, rect.Top);
+    if (parent && tabStop && gtk_widget_get_can_focus(widget)) {
         auto* panel = static_cast<PanelWidget*>(parent);
-        panel->focusChain.push_back(&widget);
-        panel->fixed.set_focus_chain(panel->focusChain);
+        panel->focusChain = g_list_append(panel->focusChain, widget);
+        // The order the controls were added in, which GTK 3 only offers deprecated.
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_container_set_focus_chain(GTK_CONTAINER(panel->fixed.get()), panel->focusChain);
+        G_GNUC_END_IGNORE_DEPRECATIONS
     }
 }
 
 Panel& GtkControlFactory::AddGradientPanel(Panel* parent, Rect rect,
                                            const GradientPanelStyle& style) {
-    auto panel = std::make_unique<PanelWidget>(
-        [style](const Cairo::RefPtr<Cairo::Context>& cr, int width, int height) {
-            auto gradient = Cairo::LinearGradient::create(0, 0, 0, height);
-            const auto stop = [&](double at, Rgb c) {
-                gradient->add_color_stop_rgb(at, ((c >> 16) & 0xFF) / 255.0,
+    auto panel = std::make_unique<PanelWidget>([style](cairo_t* cr, int width, int height) {
+        cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, height);
+        const auto stop = [&](double at, Rgb c) {
+            cairo_pattern_add_color_stop_rgb(gradient, at, ((c >> 16) & 0xFF) / 255.0,
                                              ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
-            };
-            stop(0.0, style.Top);
-            stop(0.5, style.Middle);
-            stop(1.0, style.Bottom);
-            cr->set_source(gradient);
-            cr->rectangle(0, 0, width, height);
-            cr->fill();
-        });
-    Place(parent, panel->fixed, rect, false);
+        };
+        stop(0.0, style.Top);
+        stop(0.5, style.Middle);
+        stop(1.0, style.Bottom);
+        cairo_set_source(cr, gradient);
+        cairo_pattern_destroy(gradient);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_fill(cr);
+    });
+    Place(parent, panel->fixed.get(), rect, false);
     panels_.push_back(std::move(panel));
     return *panels_.back();
 }
 
 Panel& GtkControlFactory::AddCaptionPanel(Panel* parent, Rect rect, const std::u16string& caption,
                                           const CaptionPanelStyle& style) {
-    auto panel = std::make_unique<PanelWidget>(
-        [style](const Cairo::RefPtr<Cairo::Context>& cr, int width, int height) {
-            SetSourceRgb(cr, style.Body);
-            cr->rectangle(0, 0, width, height);
-            cr->fill();
-            SetSourceRgb(cr, style.CaptionBand);
-            cr->rectangle(0, 0, width, style.CaptionHeight);
-            cr->fill();
-            SetSourceRgb(cr, style.CaptionLine);
-            cr->rectangle(0, style.CaptionHeight - 1, width, 1);
-            cr->fill();
-        });
-    auto title = std::make_unique<Gtk::Label>(Utf16ToUtf8(caption));
-    title->set_xalign(0);
-    Style(*title, "label { " + FontCss(style.CaptionFont) + " }");
-    title->set_size_request(rect.Width, style.CaptionHeight - 1);
-    panel->fixed.put(*title, 0, 0);
-    decorations_.push_back(std::move(title));
-    Place(parent, panel->fixed, rect, false);
+    auto panel = std::make_unique<PanelWidget>([style](cairo_t* cr, int width, int height) {
+        SetSourceRgb(cr, style.Body);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_fill(cr);
+        SetSourceRgb(cr, style.CaptionBand);
+        cairo_rectangle(cr, 0, 0, width, style.CaptionHeight);
+        cairo_fill(cr);
+        SetSourceRgb(cr, style.CaptionLine);
+        cairo_rectangle(cr, 0, style.CaptionHeight - 1, width, 1);
+        cairo_fill(cr);
+    });
+    // The panel's container owns the title.
+    GtkWidget* title = gtk_label_new(Utf16ToUtf8(caption).c_str());
+    gtk_label_set_xalign(GTK_LABEL(title), 0);
+    Style(title, "label { " + FontCss(style.CaptionFont) + " }");
+    gtk_widget_set_size_request(title, rect.Width, style.CaptionHeight - 1);
+    gtk_fixed_put(GTK_FIXED(panel->fixed.get()), title, 0, 0);
+    Place(parent, panel->fixed.get(), rect, false);
     panels_.push_back(std::move(panel));
     return *panels_.back();
 }
 
 namespace {
 
+// Where a picture comes from and the box it is fitted into.
+struct Picture {
+    std::filesystem::path file;
+    int width, height;
+};
+
 // Shows the picture for the widget's scale factor in `image`, fitted into `width` × `height`
 // logical pixels: `<picture>@2x.png` from a factor of 2 on, `<picture>.png` below, so that a
 // high-resolution screen (GDK_SCALE=2) gets a sharp picture rather than a blown-up small one.
 // The files are rendered at the size they are drawn, so usually nothing is scaled; a file of
 // another size is scaled proportionally. Only the surface shown is kept.
-void ShowPicture(Gtk::Image& image, const std::filesystem::path& picture, int width, int height) {
-    const int factor = image.get_scale_factor();
-    std::filesystem::path file = picture;
+void ShowPicture(GtkImage* image, const Picture& picture) {
+    const int factor = gtk_widget_get_scale_factor(GTK_WIDGET(image));
+    std::filesystem::path file = picture.file;
     file += factor >= 2 ? "@2x.png" : ".png";
-    try {
-        auto pixels = Gdk::Pixbuf::create_from_file(file.string());
-        const double scale = std::min(static_cast<double>(width) / pixels->get_width(),
-                                      static_cast<double>(height) / pixels->get_height()) *
-                             factor;
-        const int fittedWidth = std::max(1, int(pixels->get_width() * scale + 0.5));
-        const int fittedHeight = std::max(1, int(pixels->get_height() * scale + 0.5));
-        if (fittedWidth != pixels->get_width() || fittedHeight != pixels->get_height())
-            pixels = pixels->scale_simple(fittedWidth, fittedHeight, Gdk::INTERP_HYPER);
-        cairo_surface_t* surface =
-            gdk_cairo_surface_create_from_pixbuf(pixels->gobj(), factor, nullptr);
-        gtk_image_set_from_surface(image.gobj(), surface);
-        cairo_surface_destroy(surface);
-    } catch (const Glib::Error&) {
+    GdkPixbuf* pixels = gdk_pixbuf_new_from_file(file.c_str(), nullptr);
+    if (!pixels) {
         // A missing or broken banner leaves the image empty; the dialog works without it.
-        image.clear();
+        gtk_image_clear(image);
+        return;
     }
+    const int width = gdk_pixbuf_get_width(pixels), height = gdk_pixbuf_get_height(pixels);
+    const double scale = std::min(static_cast<double>(picture.width) / width,
+                                  static_cast<double>(picture.height) / height) *
+                         factor;
+    const int fittedWidth = std::max(1, int(width * scale + 0.5));
+    const int fittedHeight = std::max(1, int(height * scale + 0.5));
+    if (fittedWidth != width || fittedHeight != height) {
+        GdkPixbuf* scaled =
+            gdk_pixbuf_scale_simple(pixels, fittedWidth, fittedHeight, GDK_INTERP_HYPER);
+        g_object_unref(pixels);
+        pixels = scaled;
+    }
+    cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(pixels, factor, nullptr);
+    g_object_unref(pixels);
+    gtk_image_set_from_surface(image, surface);
+    cairo_surface_destroy(surface);
+}
+
+void OnScaleFactor(GtkWidget* image, GParamSpec*, gpointer picture) {
+    ShowPicture(GTK_IMAGE(image), *static_cast<const Picture*>(picture));
 }
 
 } // namespace
 
 void GtkControlFactory::AddImage(Panel* parent, Rect rect, const std::filesystem::path& picture) {
-    auto image = std::make_unique<Gtk::Image>();
-    Gtk::Image& shown = *image;
-    ShowPicture(shown, picture, rect.Width, rect.Height);
+    GtkWidget* image = gtk_image_new(); // owned by its container
+    auto* shown = new Picture{picture, rect.Width, rect.Height};
+    ShowPicture(GTK_IMAGE(image), *shown);
     // The factor is known for sure once the window is on a screen, and changes when the
-    // window moves to a screen with another one: render again then.
-    shown.property_scale_factor().signal_changed().connect(
-        [&shown, picture, rect] { ShowPicture(shown, picture, rect.Width, rect.Height); });
-    Place(parent, shown, rect, false); // Gtk::Image centres its picture in its allocation
-    decorations_.push_back(std::move(image));
+    // window moves to a screen with another one: render again then. The handler keeps the
+    // picture's description for as long as the image lives.
+    g_signal_connect_data(
+        image, "notify::scale-factor", G_CALLBACK(OnScaleFactor), shown,
+        [](gpointer data, GClosure*) { delete static_cast<Picture*>(data); }, G_CONNECT_AFTER);
+    Place(parent, image, rect, false); // GtkImage centres its picture in its allocation
 }
 
 Label& GtkControlFactory::AddLabel(Panel* parent, Rect rect, const std::u16string& text,
                                    const FontSpec& font, TextAlign align) {
-    auto label = std::make_unique<GtkLabel>();
+    auto label = std::make_unique<LabelControl>();
     label->SetText(text);
-    label->widget.set_xalign(align == TextAlign::Right ? 1.0f : 0.0f);
-    label->widget.set_yalign(0.5f);
-    Style(label->widget, "label { " + FontCss(font) + " }");
-    Place(parent, label->widget, rect, false);
+    gtk_label_set_xalign(label->Gtk(), align == TextAlign::Right ? 1.0f : 0.0f);
+    gtk_label_set_yalign(label->Gtk(), 0.5f);
+    Style(label->Widget(), "label { " + FontCss(font) + " }");
+    Place(parent, label->Widget(), rect, false);
     Label& result = *label;
     controls_.push_back(std::move(label));
     return result;
@@ -271,73 +339,61 @@ Label& GtkControlFactory::AddLabel(Panel* parent, Rect rect, const std::u16strin
 
 Edit& GtkControlFactory::AddEdit(Panel* parent, Rect rect, const FontSpec& font, bool password,
                                  const std::u16string& accessibleName) {
-    auto edit = std::make_unique<GtkEdit>();
-    Edit& result = *edit;
-    Gtk::Entry& entry = edit->widget;
+    auto edit = std::make_unique<EditControl>(application_);
+    GtkEntry* entry = edit->Gtk();
     if (password) {
-        entry.set_visibility(false);
-        entry.set_invisible_char('*');
-        entry.set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
+        gtk_entry_set_visibility(entry, FALSE);
+        gtk_entry_set_invisible_char(entry, '*');
+        gtk_entry_set_input_purpose(entry, GTK_INPUT_PURPOSE_PASSWORD);
     }
-    entry.set_width_chars(1); // the size comes from the rectangle, not from a character count
-    Style(entry, "entry { " + FontCss(font) +
-                     " min-height: 0; padding: 0 3px; border: 1px solid #A0A0A0;"
-                     " border-radius: 0; background: #FFFFFF; box-shadow: none; }");
-    entry.get_accessible()->set_name(Utf16ToUtf8(accessibleName));
-    entry.signal_key_press_event().connect(
-        [this, &result](GdkEventKey* event) {
-            const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
-            // Only Enter matters to the dialog; other keys are reported as 0.
-            application_.Invoke([&] {
-                if (result.OnKeyDown)
-                    result.OnKeyDown(enter ? VK_RETURN : 0);
-            });
-            return false; // never consumed
-        },
-        false);
-    Place(parent, entry, rect, true);
+    // The size comes from the rectangle, not from a character count.
+    gtk_entry_set_width_chars(entry, 1);
+    Style(edit->Widget(), "entry { " + FontCss(font) +
+                              " min-height: 0; padding: 0 3px; border: 1px solid #A0A0A0;"
+                              " border-radius: 0; background: #FFFFFF; box-shadow: none; }");
+    atk_object_set_name(gtk_widget_get_accessible(edit->Widget()),
+                        Utf16ToUtf8(accessibleName).c_str());
+    g_signal_connect(entry, "key-press-event", G_CALLBACK(EditControl::OnKeyPress), edit.get());
+    Place(parent, edit->Widget(), rect, true);
+    Edit& result = *edit;
     controls_.push_back(std::move(edit));
     return result;
 }
 
 Button& GtkControlFactory::AddButton(Panel* parent, Rect rect, const std::u16string& text,
                                      const FontSpec& font, const ButtonStyle& style) {
-    auto button = std::make_unique<GtkButton>();
+    auto button = std::make_unique<ButtonControl>(application_);
+    gtk_button_set_label(GTK_BUTTON(button->Widget()), Utf16ToUtf8(text).c_str());
+    Style(button->Widget(), "button { " + FontCss(font) +
+                                " min-height: 0; padding: 0; border-radius: 3px;"
+                                " border: 1px solid " +
+                                Css(style.InnerBorder) + "; box-shadow: 0 0 0 1px " +
+                                Css(style.OuterBorder) +
+                                "; background: linear-gradient(to bottom, " + Css(style.Shine) +
+                                " 0%, " + Css(style.Back) + " 50%, " + Css(style.Back) +
+                                " 100%); text-shadow: none; }"
+                                " button:hover { background: linear-gradient(to bottom, " +
+                                Css(style.Shine) + " 0%, " + Css(style.Glow) + " 100%); }");
+    g_signal_connect_after(button->Widget(), "clicked", G_CALLBACK(ButtonControl::OnClicked),
+                           button.get());
+    Place(parent, button->Widget(), rect, true);
     Button& result = *button;
-    button->widget.set_label(Utf16ToUtf8(text));
-    Style(button->widget, "button { " + FontCss(font) +
-                              " min-height: 0; padding: 0; border-radius: 3px;"
-                              " border: 1px solid " +
-                              Css(style.InnerBorder) + "; box-shadow: 0 0 0 1px " +
-                              Css(style.OuterBorder) + "; background: linear-gradient(to bottom, " +
-                              Css(style.Shine) + " 0%, " + Css(style.Back) + " 50%, " +
-                              Css(style.Back) +
-                              " 100%); text-shadow: none; }"
-                              " button:hover { background: linear-gradient(to bottom, " +
-                              Css(style.Shine) + " 0%, " + Css(style.Glow) + " 100%); }");
-    button->widget.signal_clicked().connect([this, &result] {
-        application_.Invoke([&] {
-            if (result.OnClick)
-                result.OnClick();
-        });
-    });
-    Place(parent, button->widget, rect, true);
     controls_.push_back(std::move(button));
     return result;
 }
 
 CheckBox& GtkControlFactory::AddCheckBox(Panel* parent, Rect rect, const std::u16string& text,
                                          const FontSpec& font, bool tabStop) {
-    auto box = std::make_unique<GtkCheckBox>();
-    CheckBox& result = *box;
+    auto box = std::make_unique<CheckBoxControl>();
     if (tabStop)
-        box->widget.set_label(Utf16ToUtf8(text));
+        gtk_button_set_label(GTK_BUTTON(box->Widget()), Utf16ToUtf8(text).c_str());
     else
-        LabelWithMnemonic(box->widget, Utf16ToUtf8(text));
+        LabelWithMnemonic(box->Widget(), Utf16ToUtf8(text));
     // A provider styles only its own widget's node: the label inherits font and colour.
-    Style(box->widget,
+    Style(box->Widget(),
           "checkbutton { " + FontCss(font) + " background: transparent; padding: 0; }");
-    Place(parent, box->widget, rect, tabStop);
+    Place(parent, box->Widget(), rect, tabStop);
+    CheckBox& result = *box;
     controls_.push_back(std::move(box));
     return result;
 }

@@ -1,12 +1,13 @@
-// GtkControlFactory: the dialog controls on GTK 3, placed on Gtk::Fixed containers at fixed
+// GtkControlFactory: the dialog controls on GTK 3, placed on GtkFixed containers at fixed
 // positions and styled with GTK CSS. Windows font faces are mapped to the metric-compatible
 // or close faces that Linux has (Arial to Liberation Sans, Tahoma to DejaVu Sans).
 #pragma once
 
-#include <gtkmm/fixed.h>
+#include <gtk/gtk.h>
 #include <memory>
 #include <vector>
 
+#include "platform/gtk/GLibHandles.h"
 #include "platform/ui/Controls.h"
 
 namespace kolve {
@@ -19,6 +20,8 @@ public:
     // Fills `form`'s client area with a fixed-position container for the controls.
     GtkControlFactory(GtkApplication& application, GtkForm& form);
     ~GtkControlFactory() override;
+    GtkControlFactory(const GtkControlFactory&) = delete;
+    GtkControlFactory& operator=(const GtkControlFactory&) = delete;
 
     Panel& AddGradientPanel(Panel* parent, Rect rect, const GradientPanelStyle& style) override;
     Panel& AddCaptionPanel(Panel* parent, Rect rect, const std::u16string& caption,
@@ -35,14 +38,13 @@ public:
 
 private:
     class PanelWidget;
-    Gtk::Fixed& ContainerOf(Panel* parent);
-    void Place(Panel* parent, Gtk::Widget& widget, Rect rect, bool tabStop);
+    GtkFixed* ContainerOf(Panel* parent);
+    void Place(Panel* parent, GtkWidget* widget, Rect rect, bool tabStop);
 
     GtkApplication& application_;
-    Gtk::Fixed client_;
+    const GObjectPtr<GtkWidget> client_;
     std::vector<std::unique_ptr<Panel>> panels_;
     std::vector<std::unique_ptr<Control>> controls_;
-    std::vector<std::unique_ptr<Gtk::Widget>> decorations_;
 };
 
 } // namespace kolve

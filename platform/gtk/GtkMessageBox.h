@@ -2,7 +2,7 @@
 // Application::MessageBox.
 #pragma once
 
-#include <gtkmm/window.h>
+#include <gtk/gtk.h>
 #include <string>
 
 #include "platform/ui/Application.h"
@@ -10,7 +10,7 @@
 namespace kolve {
 
 // Shows the box (over `parent` when not null) and returns when the user has closed it.
-void ShowGtkMessageBox(Gtk::Window* parent, const std::u16string& text,
+void ShowGtkMessageBox(GtkWindow* parent, const std::u16string& text,
                        const std::u16string& caption, MessageIcon icon);
 
 } // namespace kolve

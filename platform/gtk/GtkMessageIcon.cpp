@@ -1,7 +1,7 @@
 // Drawing the message box icons with cairo on a 32 × 32 grid, scaled to the widget's size.
 #include "platform/gtk/GtkMessageIcon.h"
 
-#include <atkmm/object.h>
+#include <algorithm>
 #include <cmath>
 
 namespace kolve {
@@ -13,67 +13,67 @@ struct Colour {
     double r, g, b;
 };
 
-void SetColour(const Cairo::RefPtr<Cairo::Context>& cr, Colour c) {
-    cr->set_source_rgb(c.r, c.g, c.b);
+void SetColour(cairo_t* cr, Colour c) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
 }
 
 // A disc filling the grid, with a slightly darker rim.
-void Disc(const Cairo::RefPtr<Cairo::Context>& cr, Colour fill, Colour rim) {
-    cr->arc(16, 16, 15, 0, 2 * M_PI);
+void Disc(cairo_t* cr, Colour fill, Colour rim) {
+    cairo_arc(cr, 16, 16, 15, 0, 2 * M_PI);
     SetColour(cr, fill);
-    cr->fill_preserve();
-    cr->set_line_width(1);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1);
     SetColour(cr, rim);
-    cr->stroke();
+    cairo_stroke(cr);
 }
 
-void DrawError(const Cairo::RefPtr<Cairo::Context>& cr) {
+void DrawError(cairo_t* cr) {
     Disc(cr, {0.91, 0.07, 0.14}, {0.70, 0.04, 0.09});
     // A white cross.
-    cr->set_line_width(3.5);
-    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-    cr->move_to(10.5, 10.5);
-    cr->line_to(21.5, 21.5);
-    cr->move_to(21.5, 10.5);
-    cr->line_to(10.5, 21.5);
+    cairo_set_line_width(cr, 3.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 10.5, 10.5);
+    cairo_line_to(cr, 21.5, 21.5);
+    cairo_move_to(cr, 21.5, 10.5);
+    cairo_line_to(cr, 10.5, 21.5);
     SetColour(cr, {1, 1, 1});
-    cr->stroke();
+    cairo_stroke(cr);
 }
 
-void DrawInformation(const Cairo::RefPtr<Cairo::Context>& cr) {
+void DrawInformation(cairo_t* cr) {
     Disc(cr, {0.0, 0.47, 0.84}, {0.0, 0.35, 0.65});
     // A white "i": its dot and its stem.
     SetColour(cr, {1, 1, 1});
-    cr->arc(16, 9.5, 2.2, 0, 2 * M_PI);
-    cr->fill();
-    cr->set_line_width(3.5);
-    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-    cr->move_to(16, 14.5);
-    cr->line_to(16, 23.5);
-    cr->stroke();
+    cairo_arc(cr, 16, 9.5, 2.2, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 3.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 16, 14.5);
+    cairo_line_to(cr, 16, 23.5);
+    cairo_stroke(cr);
 }
 
-void DrawWarning(const Cairo::RefPtr<Cairo::Context>& cr) {
+void DrawWarning(cairo_t* cr) {
     // A yellow triangle with rounded corners and a dark rim.
-    cr->set_line_join(Cairo::LINE_JOIN_ROUND);
-    cr->move_to(16, 2.5);
-    cr->line_to(30.5, 28.5);
-    cr->line_to(1.5, 28.5);
-    cr->close_path();
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, 16, 2.5);
+    cairo_line_to(cr, 30.5, 28.5);
+    cairo_line_to(cr, 1.5, 28.5);
+    cairo_close_path(cr);
     SetColour(cr, {1.0, 0.78, 0.0});
-    cr->fill_preserve();
-    cr->set_line_width(2);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
     SetColour(cr, {0.76, 0.55, 0.0});
-    cr->stroke();
+    cairo_stroke(cr);
     // A black exclamation mark: its stroke and its dot.
     SetColour(cr, {0.1, 0.1, 0.1});
-    cr->set_line_width(3.2);
-    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-    cr->move_to(16, 10.5);
-    cr->line_to(16, 19.5);
-    cr->stroke();
-    cr->arc(16, 24.3, 1.9, 0, 2 * M_PI);
-    cr->fill();
+    cairo_set_line_width(cr, 3.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 16, 10.5);
+    cairo_line_to(cr, 16, 19.5);
+    cairo_stroke(cr);
+    cairo_arc(cr, 16, 24.3, 1.9, 0, 2 * M_PI);
+    cairo_fill(cr);
 }
 
 const char* NameOf(MessageIcon icon) {
@@ -89,20 +89,13 @@ const char* NameOf(MessageIcon icon) {
     return "Bilgi";
 }
 
-} // namespace
-
-GtkMessageIcon::GtkMessageIcon(MessageIcon icon) : icon_(icon) {
-    set_size_request(kSize, kSize);
-    set_valign(Gtk::ALIGN_START);
-    get_accessible()->set_role(Atk::ROLE_ICON);
-    get_accessible()->set_name(NameOf(icon));
-}
-
-bool GtkMessageIcon::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-    const double side = std::min(get_allocated_width(), get_allocated_height());
-    cr->translate((get_allocated_width() - side) / 2, (get_allocated_height() - side) / 2);
-    cr->scale(side / kSize, side / kSize);
-    switch (icon_) {
+gboolean Draw(GtkWidget* area, cairo_t* cr, gpointer icon) {
+    const int width = gtk_widget_get_allocated_width(area);
+    const int height = gtk_widget_get_allocated_height(area);
+    const double side = std::min(width, height);
+    cairo_translate(cr, (width - side) / 2, (height - side) / 2);
+    cairo_scale(cr, side / kSize, side / kSize);
+    switch (static_cast<MessageIcon>(GPOINTER_TO_INT(icon))) {
     case MessageIcon::Warning:
         DrawWarning(cr);
         break;
@@ -115,7 +108,20 @@ bool GtkMessageIcon::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     case MessageIcon::None:
         break;
     }
-    return true;
+    return TRUE;
+}
+
+} // namespace
+
+GtkWidget* NewMessageIcon(MessageIcon icon) {
+    GtkWidget* area = gtk_drawing_area_new();
+    gtk_widget_set_size_request(area, kSize, kSize);
+    gtk_widget_set_valign(area, GTK_ALIGN_START);
+    AtkObject* accessible = gtk_widget_get_accessible(area);
+    atk_object_set_role(accessible, ATK_ROLE_ICON);
+    atk_object_set_name(accessible, NameOf(icon));
+    g_signal_connect(area, "draw", G_CALLBACK(Draw), GINT_TO_POINTER(static_cast<int>(icon)));
+    return area;
 }
 
 } // namespace kolve

@@ -3,22 +3,14 @@
 // looks the same whatever icon theme the desktop has, or none.
 #pragma once
 
-#include <gtkmm/drawingarea.h>
+#include <gtk/gtk.h>
 
 #include "platform/ui/Application.h"
 
 namespace kolve {
 
-class GtkMessageIcon : public Gtk::DrawingArea {
-public:
-    // `icon` is not MessageIcon::None. Assistive technologies see an icon named after it.
-    explicit GtkMessageIcon(MessageIcon icon);
-
-protected:
-    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-
-private:
-    const MessageIcon icon_;
-};
+// A new (floating) drawing area showing `icon`, which is not MessageIcon::None. Assistive
+// technologies see an icon named after it.
+GtkWidget* NewMessageIcon(MessageIcon icon);
 
 } // namespace kolve

@@ -1,8 +1,6 @@
 // Main-loop timers.
 #include "platform/gtk/GtkTimer.h"
 
-#include <glibmm/main.h>
-
 #include "platform/gtk/GtkApplication.h"
 
 namespace kolve {
@@ -10,20 +8,16 @@ namespace kolve {
 GtkTimer::GtkTimer(GtkApplication& application, int intervalMs)
     : application_(application), intervalMs_(intervalMs) {}
 
-GtkTimer::~GtkTimer() {
-    source_.disconnect();
-}
-
 void GtkTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
     ++generation_;
-    source_.disconnect();
+    source_.Disconnect();
     if (enabled) {
         const unsigned generation = generation_;
-        source_ = Glib::signal_timeout().connect([this, generation] { return Tick(generation); },
-                                                 static_cast<unsigned>(intervalMs_));
+        source_.Timeout(static_cast<unsigned>(intervalMs_),
+                        [this, generation] { return Tick(generation); });
     }
 }
 

@@ -2,8 +2,7 @@
 // exception handling.
 #pragma once
 
-#include <sigc++/connection.h>
-
+#include "platform/gtk/GLibHandles.h"
 #include "platform/ui/Timer.h"
 
 namespace kolve {
@@ -13,7 +12,7 @@ class GtkApplication;
 class GtkTimer : public Timer {
 public:
     GtkTimer(GtkApplication& application, int intervalMs);
-    ~GtkTimer() override;
+    ~GtkTimer() override = default;
 
     bool Enabled() const override { return enabled_; }
     void SetEnabled(bool enabled) override;
@@ -27,7 +26,7 @@ private:
     bool enabled_ = false;
     // Counts enablings, so that a tick of an earlier enabling never runs the handler.
     unsigned generation_ = 0;
-    sigc::connection source_;
+    MainLoopSource source_;
 };
 
 } // namespace kolve

@@ -2,7 +2,7 @@
 // offers. Forms and message boxes share it, so that both keep to the same rules.
 #pragma once
 
-#include <gtkmm/window.h>
+#include <gtk/gtk.h>
 
 namespace kolve {
 
@@ -16,6 +16,6 @@ struct WindowFrame {
 // hints when it first maps the window. A frame with none of the three is a dialog's: the
 // window is typed as a dialog and offers moving and closing only, a close box in its title
 // bar.
-void RequestWindowFrame(Gtk::Window& window, WindowFrame frame);
+void RequestWindowFrame(GtkWindow* window, WindowFrame frame);
 
 } // namespace kolve

@@ -1,7 +1,6 @@
 // Recovering a page after its page process died or hung.
 #include "platform/webkitgtk/CrashRecovery.h"
 
-#include <glibmm/main.h>
 #include <memory>
 
 #include "platform/webkitgtk/PageWidgets.h"
@@ -24,11 +23,6 @@ void CrashRecovery::Connect(WebKitWebView* view) {
                      recovery);
 }
 
-CrashRecovery::~CrashRecovery() {
-    reload_.disconnect();
-    hangTimeout_.disconnect();
-}
-
 void CrashRecovery::OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                  gpointer self) {
     static_cast<CrashRecovery*>(self)->Terminated(reason);
@@ -39,8 +33,8 @@ void CrashRecovery::OnResponsiveness(WebKitWebView*, GParamSpec*, gpointer self)
 }
 
 void CrashRecovery::Terminated(WebKitWebProcessTerminationReason reason) {
-    hangTimeout_.disconnect();
-    reload_.disconnect();
+    hangTimeout_.Disconnect();
+    reload_.Disconnect();
     PageStop stop = PageStop::Crashed;
     if (endingHungProcess_)
         stop = PageStop::Unresponsive;
@@ -59,12 +53,10 @@ void CrashRecovery::Terminated(WebKitWebProcessTerminationReason reason) {
                                         RecoveryPage(stop, stoppedUri_, reloadsItself).c_str(),
                                         stoppedUri_.c_str(), nullptr);
     if (reloadsItself) {
-        reload_ = Glib::signal_timeout().connect(
-            [this] {
-                ReloadStoppedPage();
-                return false; // once
-            },
-            kReloadDelayMs);
+        reload_.Timeout(kReloadDelayMs, [this] {
+            ReloadStoppedPage();
+            return false; // once
+        });
     }
 }
 
@@ -77,16 +69,14 @@ void CrashRecovery::ReloadStoppedPage() {
 
 void CrashRecovery::ResponsivenessChanged() {
     if (webkit_web_view_get_is_web_process_responsive(view_)) {
-        hangTimeout_.disconnect();
+        hangTimeout_.Disconnect();
         return;
     }
-    if (!hangTimeout_.connected())
-        hangTimeout_ = Glib::signal_timeout().connect(
-            [this] {
-                EndHungProcess();
-                return false; // once
-            },
-            kHangLimitMs);
+    if (!hangTimeout_.Connected())
+        hangTimeout_.Timeout(kHangLimitMs, [this] {
+            EndHungProcess();
+            return false; // once
+        });
 }
 
 void CrashRecovery::EndHungProcess() {

@@ -6,10 +6,10 @@
 // own (the page would most likely hang again).
 #pragma once
 
-#include <sigc++/connection.h>
 #include <string>
 #include <webkit2/webkit2.h>
 
+#include "platform/gtk/GLibHandles.h"
 #include "platform/browser/BrowserPages.h"
 #include "platform/browser/ReloadRateLimit.h"
 
@@ -21,7 +21,6 @@ public:
     static void Connect(WebKitWebView* view);
 
     explicit CrashRecovery(WebKitWebView* view) : view_(view) {}
-    ~CrashRecovery();
     CrashRecovery(const CrashRecovery&) = delete;
     CrashRecovery& operator=(const CrashRecovery&) = delete;
 
@@ -38,8 +37,8 @@ private:
     ReloadRateLimit reloads_{3, std::chrono::minutes(1)};
     bool endingHungProcess_ = false;
     std::string stoppedUri_; // the page the recovery page stands in for
-    sigc::connection reload_;
-    sigc::connection hangTimeout_;
+    MainLoopSource reload_;
+    MainLoopSource hangTimeout_;
 };
 
 } // namespace kolve

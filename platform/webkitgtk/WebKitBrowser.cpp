@@ -1,8 +1,6 @@
 // The web view: creation in the shared context, navigation and its events.
 #include "platform/webkitgtk/WebKitBrowser.h"
 
-#include <glibmm/main.h>
-
 #include "platform/browser/BrowserPages.h"
 #include "platform/text/Utf.h"
 #include "platform/webkitgtk/UnstoredLoads.h"
@@ -14,7 +12,7 @@ WebKitBrowser::WebKitBrowser(GtkApplication& application, const WebKitLoader& lo
     : application_(application), loader_(loader) {}
 
 WebKitBrowser::~WebKitBrowser() {
-    pendingCreation_.disconnect();
+    pendingCreation_.Disconnect();
     if (view_) {
         g_signal_handlers_disconnect_by_data(view_, this);
         behaviours_.Detach(view_);
@@ -32,7 +30,7 @@ bool WebKitBrowser::CreateBrowser(WebViewWindowParent& parent) {
     host->Host(GTK_WIDGET(view_));
     // WebKitGTK builds the view at once and cannot fail here; its outcome is still reported
     // from the main loop, like every creation, so callers never see it inside this call.
-    pendingCreation_ = Glib::signal_idle().connect([this] {
+    pendingCreation_.Idle([this] {
         Created();
         return false;
     });

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <functional>
-#include <sigc++/connection.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/gtk/GLibHandles.h"
 #include "platform/gtk/GtkApplication.h"
 #include "platform/webkitgtk/PageBehaviours.h"
 #include "platform/webkitgtk/WebKitLoader.h"
@@ -39,7 +39,7 @@ private:
     WebKitWebView* view_ = nullptr; // set while being created and afterwards
     bool exists_ = false;           // OnAfterCreated has been raised
     bool navigatedInAfterCreated_ = false;
-    sigc::connection pendingCreation_;
+    MainLoopSource pendingCreation_;
     PageBehaviours behaviours_;
 };
 

@@ -1,8 +1,6 @@
 // Starting the WebKitGTK environment.
 #include "platform/webkitgtk/WebKitLoader.h"
 
-#include <glibmm/main.h>
-
 #include "platform/browser/DataFolderCheck.h"
 #include "platform/text/Utf.h"
 #include "platform/webkitgtk/OwnerOnlyProfile.h"
@@ -15,7 +13,7 @@ constexpr char kCookieFile[] = "cookies.sqlite";
 } // namespace
 
 WebKitLoader::~WebKitLoader() {
-    pendingOutcome_.disconnect();
+    pendingOutcome_.Disconnect();
     downloads_.reset();
     if (context_)
         g_object_unref(context_);
@@ -33,7 +31,7 @@ void WebKitLoader::StartWebView2() {
     // graphics libraries alone take a few hundred milliseconds here). The outcome is reported
     // from the main loop too, as the portal window expects: it asks for it when shown and
     // polls until then.
-    pendingOutcome_ = Glib::signal_idle().connect([this] {
+    pendingOutcome_.Idle([this] {
         std::u16string error = u"Tarayıcı veri klasörü belirtilmemiş.";
         if (!folder_.empty()) {
             MakeProfileOwnerOnly(folder_, kCookieFile);

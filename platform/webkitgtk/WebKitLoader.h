@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <memory>
-#include <sigc++/connection.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/gtk/GLibHandles.h"
 #include "platform/webkitgtk/Downloads.h"
 #include "platform/browser/WebViewLoader.h"
 
@@ -50,7 +50,7 @@ private:
     bool initialized_ = false;
     bool failed_ = false;
     std::u16string errorMessage_;
-    sigc::connection pendingOutcome_;
+    MainLoopSource pendingOutcome_;
 };
 
 } // namespace kolve

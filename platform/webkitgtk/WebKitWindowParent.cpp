@@ -3,33 +3,36 @@
 
 namespace kolve {
 
-WebKitWindowParent::WebKitWindowParent(GtkForm& form) : box_(Gtk::ORIENTATION_VERTICAL) {
-    box_.set_can_focus(true);
-    form.Window().add(box_);
-    box_.show();
+WebKitWindowParent::WebKitWindowParent(GtkForm& form)
+    : box_(TakeObject(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))) {
+    gtk_widget_set_can_focus(box_.get(), TRUE);
+    gtk_container_add(GTK_CONTAINER(form.Window()), box_.get());
+    gtk_widget_show(box_.get());
 }
 
 WebKitWindowParent::~WebKitWindowParent() {
-    if (auto* parent = box_.get_parent())
-        static_cast<Gtk::Container*>(parent)->remove(box_);
+    if (GtkWidget* parent = gtk_widget_get_parent(box_.get()))
+        gtk_container_remove(GTK_CONTAINER(parent), box_.get());
+    // The view goes with its container.
+    gtk_widget_destroy(box_.get());
 }
 
 void WebKitWindowParent::Host(GtkWidget* view) {
     view_ = view;
-    gtk_box_pack_start(GTK_BOX(box_.gobj()), view, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(box_.get()), view, TRUE, TRUE, 0);
     gtk_widget_show(view);
 }
 
 void WebKitWindowParent::UpdateSize() {
     // GTK lays the box's child out over the whole client area; this only asks for a new pass.
-    box_.queue_resize();
+    gtk_widget_queue_resize(box_.get());
 }
 
 void WebKitWindowParent::SetFocus() {
     if (view_)
         gtk_widget_grab_focus(view_);
     else
-        box_.grab_focus();
+        gtk_widget_grab_focus(box_.get());
 }
 
 } // namespace kolve

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <gtk/gtk.h>
-#include <gtkmm/box.h>
 
+#include "platform/gtk/GLibHandles.h"
 #include "platform/gtk/GtkForm.h"
 #include "platform/browser/WebViewWindowParent.h"
 
@@ -14,6 +14,8 @@ public:
     // Adds itself to the form's window as its only child.
     explicit WebKitWindowParent(GtkForm& form);
     ~WebKitWindowParent() override;
+    WebKitWindowParent(const WebKitWindowParent&) = delete;
+    WebKitWindowParent& operator=(const WebKitWindowParent&) = delete;
 
     void UpdateSize() override;
     void SetFocus() override;
@@ -22,7 +24,7 @@ public:
     void Host(GtkWidget* view);
 
 private:
-    Gtk::Box box_;
+    const GObjectPtr<GtkWidget> box_;
     GtkWidget* view_ = nullptr;
 };
 

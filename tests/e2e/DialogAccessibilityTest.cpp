@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "platform/gtk/GLibHandles.h"
 #include "platform/gtk/GtkApplication.h"
 #include "platform/gtk/GtkControls.h"
 #include "platform/gtk/GtkForm.h"
@@ -68,27 +69,28 @@ protected:
     // keyboard; a step waits for the keys of the one before to be sent. Ends after the last.
     void RunSteps(std::vector<std::function<void()>> steps) {
         size_t next = 0;
-        Glib::signal_timeout().connect(
-            [&] {
-                if (next == 0 && !gtk_window_is_active(Toplevel()))
-                    return true; // not yet shown and focused
-                if (keys.valid() &&
-                    keys.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-                    return true;
-                if (next == steps.size()) {
-                    application->Terminate();
-                    return false;
-                }
-                steps[next++]();
+        MainLoopSource stepper, ender;
+        stepper.Timeout(300, [&] {
+            if (next == 0 && !gtk_window_is_active(Toplevel()))
+                return true; // not yet shown and focused
+            if (keys.valid() && keys.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
                 return true;
-            },
-            300);
-        Glib::signal_timeout().connect_once([this] { application->Terminate(); }, 60000);
+            if (next == steps.size()) {
+                application->Terminate();
+                return false;
+            }
+            steps[next++]();
+            return true;
+        });
+        ender.Timeout(60000, [this] {
+            application->Terminate();
+            return false;
+        });
         application->Run();
         EXPECT_EQ(next, steps.size()) << "the dialog did not get the keyboard focus";
     }
 
-    GtkWindow* Toplevel() { return static_cast<GtkForm&>(*window).Window().gobj(); }
+    GtkWindow* Toplevel() { return static_cast<GtkForm&>(*window).Window(); }
 
     // Keys as a keyboard gives them to the focused window ("Tab", "alt+b"), or text typed.
     // xdotool runs beside the main loop, which has to go on to receive them.

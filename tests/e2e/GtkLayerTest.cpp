@@ -3,10 +3,10 @@
 // reads open message boxes from inside the nested loop that shows them.
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <gtkmm/messagedialog.h>
-#include <gtkmm/settings.h>
+#include <gtk/gtk.h>
 #include <stdexcept>
 
+#include "platform/gtk/GLibHandles.h"
 #include "platform/gtk/GtkApplication.h"
 #include "platform/gtk/GtkForm.h"
 #include "tests/e2e/harness/TestDisplay.h"
@@ -18,7 +18,7 @@ namespace {
 struct SeenBox {
     std::string title;
     std::string text;
-    Gtk::MessageType type = Gtk::MESSAGE_OTHER;
+    GtkMessageType type = GTK_MESSAGE_OTHER;
     std::string button;      // the label of the box's one button
     std::string iconName;    // the accessible name of its icon; empty without one
     int yellow = 0, red = 0; // pixels of the box in a warning sign's and an error sign's colour
@@ -26,31 +26,58 @@ struct SeenBox {
 
 // The accessible name of the first widget under `widget` that assistive technologies see as
 // an icon; empty when there is none.
-std::string IconName(Gtk::Widget& widget) {
-    if (widget.get_accessible()->get_role() == Atk::ROLE_ICON)
-        return widget.get_accessible()->get_name();
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-        for (Gtk::Widget* child : container->get_children())
-            if (std::string name = IconName(*child); !name.empty())
-                return name;
-    return {};
+std::string IconName(GtkWidget* widget) {
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    if (atk_object_get_role(accessible) == ATK_ROLE_ICON) {
+        const gchar* name = atk_object_get_name(accessible);
+        return name ? name : "";
+    }
+    std::string found;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child && found.empty(); child = child->next)
+            found = IconName(GTK_WIDGET(child->data));
+        g_list_free(children);
+    }
+    return found;
 }
 
 // Draws the box as it is on screen and counts its strongly yellow and strongly red pixels.
-void CountSignColours(Gtk::Window& box, SeenBox& seen) {
-    const int width = box.get_allocated_width(), height = box.get_allocated_height();
-    const auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
-    gtk_widget_draw(GTK_WIDGET(box.gobj()), Cairo::Context::create(surface)->cobj());
-    surface->flush();
+void CountSignColours(GtkWidget* box, SeenBox& seen) {
+    const int width = gtk_widget_get_allocated_width(box);
+    const int height = gtk_widget_get_allocated_height(box);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    gtk_widget_draw(box, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(surface->get_data() + y * surface->get_stride());
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
         for (int x = 0; x < width; ++x) {
             const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
             seen.yellow += r > 220 && g > 160 && b < 60;
             seen.red += r > 180 && g < 60 && b < 60;
         }
     }
+    cairo_surface_destroy(surface);
+}
+
+// Notes what an open message box shows.
+SeenBox Read(GtkMessageDialog* box) {
+    SeenBox seen;
+    seen.title = gtk_window_get_title(GTK_WINDOW(box));
+    gchar* text = nullptr;
+    g_object_get(box, "text", &text, "message-type", &seen.type, nullptr);
+    seen.text = text ? text : "";
+    g_free(text);
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    if (button && GTK_IS_BUTTON(button))
+        seen.button = gtk_button_get_label(GTK_BUTTON(button));
+    seen.iconName = IconName(GTK_WIDGET(box));
+    CountSignColours(GTK_WIDGET(box), seen);
+    return seen;
 }
 
 class GtkLayer : public ::testing::Test {
@@ -60,37 +87,32 @@ protected:
         application = std::make_unique<GtkApplication>();
         application->SetTitle(u"Kolve B2B v3");
         // Every 50 ms: note and close the message boxes that are open.
-        Glib::signal_timeout().connect(
-            [this] {
-                for (Gtk::Window* window : Gtk::Window::list_toplevels())
-                    if (auto* box = dynamic_cast<Gtk::MessageDialog*>(window);
-                        box && box->get_mapped()) {
-                        SeenBox seen;
-                        seen.title = box->get_title();
-                        seen.text = box->property_text().get_value();
-                        seen.type = box->property_message_type().get_value();
-                        if (auto* button = dynamic_cast<Gtk::Button*>(
-                                box->get_widget_for_response(Gtk::RESPONSE_OK)))
-                            seen.button = button->get_label();
-                        seen.iconName = IconName(*box);
-                        CountSignColours(*box, seen);
-                        boxes.push_back(seen);
-                        box->response(Gtk::RESPONSE_OK);
-                    }
-                return true;
-            },
-            50);
+        closer.Timeout(50, [this] {
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* window = windows; window; window = window->next)
+                if (GTK_IS_MESSAGE_DIALOG(window->data) &&
+                    gtk_widget_get_mapped(GTK_WIDGET(window->data))) {
+                    boxes.push_back(Read(GTK_MESSAGE_DIALOG(window->data)));
+                    gtk_dialog_response(GTK_DIALOG(window->data), GTK_RESPONSE_OK);
+                }
+            g_list_free(windows);
+            return true;
+        });
     }
 
     // Ends the run after `ms` even when the test goes wrong.
     void EndRunAfter(unsigned ms) {
-        Glib::signal_timeout().connect_once([this] { application->Terminate(); }, ms);
+        ender.Timeout(ms, [this] {
+            application->Terminate();
+            return false;
+        });
     }
 
     TempDir dir;
     TestDisplay display{dir.Path()};
     std::unique_ptr<GtkApplication> application;
     std::vector<SeenBox> boxes;
+    MainLoopSource closer, ender, step;
 };
 
 TEST_F(GtkLayer, AnExceptionEscapingAHandlerIsShownCaptionedWithTheTitleAndTheRunGoesOn) {
@@ -112,7 +134,7 @@ TEST_F(GtkLayer, AnExceptionEscapingAHandlerIsShownCaptionedWithTheTitleAndTheRu
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Kolve B2B v3");
     EXPECT_EQ(boxes[0].text, "Bağlantı kurulamadı <1>");
-    EXPECT_EQ(boxes[0].type, Gtk::MESSAGE_ERROR);
+    EXPECT_EQ(boxes[0].type, GTK_MESSAGE_ERROR);
     EXPECT_EQ(laterTicks, 1) << "the program goes on after the box";
 }
 
@@ -128,33 +150,33 @@ TEST_F(GtkLayer, AnExceptionOfNoKnownKindIsShownWithATurkishText) {
     application->Run();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Bilinmeyen bir hata oluştu.");
-    EXPECT_EQ(boxes[0].type, Gtk::MESSAGE_ERROR);
+    EXPECT_EQ(boxes[0].type, GTK_MESSAGE_ERROR);
 }
 
 TEST_F(GtkLayer, MessageBoxesCarryTheirCaptionTextAndIcon) {
     struct Case {
         MessageIcon icon;
-        Gtk::MessageType type;
+        GtkMessageType type;
     };
-    for (const Case& c : {Case{MessageIcon::None, Gtk::MESSAGE_OTHER},
-                          Case{MessageIcon::Warning, Gtk::MESSAGE_WARNING},
-                          Case{MessageIcon::Error, Gtk::MESSAGE_ERROR}})
+    for (const Case& c : {Case{MessageIcon::None, GTK_MESSAGE_OTHER},
+                          Case{MessageIcon::Warning, GTK_MESSAGE_WARNING},
+                          Case{MessageIcon::Error, GTK_MESSAGE_ERROR}})
         application->MessageBox(u"Müşteri kodu <boş>", u"Uyarı", c.icon);
     ASSERT_EQ(boxes.size(), 3u);
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_EQ(boxes[i].title, "Uyarı");
         EXPECT_EQ(boxes[i].text, "Müşteri kodu <boş>") << "shown as text, not markup";
     }
-    EXPECT_EQ(boxes[0].type, Gtk::MESSAGE_OTHER);
-    EXPECT_EQ(boxes[1].type, Gtk::MESSAGE_WARNING);
-    EXPECT_EQ(boxes[2].type, Gtk::MESSAGE_ERROR);
+    EXPECT_EQ(boxes[0].type, GTK_MESSAGE_OTHER);
+    EXPECT_EQ(boxes[1].type, GTK_MESSAGE_WARNING);
+    EXPECT_EQ(boxes[2].type, GTK_MESSAGE_ERROR);
 }
 
 TEST_F(GtkLayer, MessageBoxesShowTheirSignInColourAndATamamButtonInAnyLanguage) {
     // An English desktop with no icon theme to speak of: the box is still Turkish and the
     // signs still drawn.
     setenv("LANGUAGE", "en_US", 1);
-    Gtk::Settings::get_default()->property_gtk_icon_theme_name() = "no-such-theme";
+    g_object_set(gtk_settings_get_default(), "gtk-icon-theme-name", "no-such-theme", nullptr);
     struct Case {
         MessageIcon icon;
         std::string iconName;
@@ -212,13 +234,13 @@ TEST_F(GtkLayer, FormsShowAfterOnShowAndClosingTheMainFormEndsTheRun) {
     int closes = 0;
     form->OnShow = [&] { visibleInOnShow = form->Visible(); };
     form->OnClose = [&] { ++closes; };
-    Glib::signal_timeout().connect_once(
-        [&] {
-            const auto id = display.FindWindow("^Kolve Q7RN - Yükleniyor\\.\\.\\.$");
-            ASSERT_TRUE(id.has_value());
+    step.Timeout(1000, [&] {
+        const auto id = display.FindWindow("^Kolve Q7RN - Yükleniyor\\.\\.\\.$");
+        EXPECT_TRUE(id.has_value());
+        if (id)
             display.SendKey(*id, "alt+F4"); // handled once this callback returns
-        },
-        1000);
+        return false;
+    });
     EndRunAfter(30000);
     application->Run(); // shows the main form
     EXPECT_FALSE(visibleInOnShow);

@@ -5,9 +5,9 @@
 // prefixed with milliseconds since start: "shown", "caption <text>", "load-finished <address
 // without query>" and "message-box <caption>: <text>".
 #include <chrono>
-#include <glibmm/main.h>
 #include <iostream>
 
+#include "platform/gtk/GLibHandles.h"
 #include "platform/gtk/GtkApplication.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettings.h"
@@ -70,7 +70,11 @@ int main(int argc, char** argv) {
         // As in the launcher, the window is shown from the running loop, once the loader's
         // outcome (delivered by an idle handler queued before this one) has arrived.
         gtk.SetShowMainForm(false);
-        Glib::signal_idle().connect_once([&mainForm] { mainForm.Show(); });
+        kolve::MainLoopSource show;
+        show.Idle([&mainForm] {
+            mainForm.Show();
+            return false;
+        });
         gtk.Run();
         Report("exit");
         return 0;
