@@ -6,17 +6,10 @@
 
 #include <string>
 
+#include "platform/text/Utf.h"
+
 namespace kolve {
 namespace {
-
-std::wstring Widen(const std::string& utf8) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    return wide;
-}
 
 bool Usable(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
@@ -27,7 +20,7 @@ bool Usable(HANDLE handle) {
 bool WriteTo(HANDLE handle, const std::string& utf8Text) {
     DWORD written = 0;
     if (GetFileType(handle) == FILE_TYPE_CHAR) {
-        const std::wstring text = Widen(utf8Text);
+        const std::wstring text = Utf8ToWide(utf8Text);
         return WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written,
                              nullptr) != 0;
     }
@@ -47,7 +40,7 @@ void GiveCommandLineAnswer(const std::string& utf8Text) {
     if (Usable(output) && WriteTo(output, utf8Text))
         return;
     // Started from the desktop: nobody reads an output, so the answer is shown.
-    MessageBoxW(nullptr, Widen(utf8Text).c_str(), L"Kolve B2B", MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(nullptr, Utf8ToWide(utf8Text).c_str(), L"Kolve B2B", MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace kolve

@@ -103,4 +103,11 @@ std::string Utf16ToUtf8(std::u16string_view in) {
     return out;
 }
 
+#ifdef _WIN32
+std::wstring Utf8ToWide(std::string_view utf8) {
+    const std::u16string utf16 = Utf8ToUtf16(utf8);
+    return std::wstring(utf16.begin(), utf16.end());
+}
+#endif
+
 } // namespace kolve

@@ -14,6 +14,11 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 // Converts UTF-16 to UTF-8. An unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+#ifdef _WIN32
+// Converts UTF-8 to the wide text of Windows' W functions (UTF-16 there), as Utf8ToUtf16 does.
+std::wstring Utf8ToWide(std::string_view utf8);
+#endif
+
 // Appends the UTF-8 form of one code point (at most U+10FFFF) to `out`.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -8,21 +8,13 @@
 #include <utility>
 #include <windows.h>
 
+#include "platform/text/Utf.h"
+
 namespace kolve::test {
 namespace {
 
 [[noreturn]] void ThrowLastError(const std::string& what) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
-}
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty())
-        return {};
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
 }
 
 // One argument as the C runtime's command-line parser reads it back: quoted when it is empty
@@ -69,7 +61,7 @@ std::wstring EnvironmentBlock(const std::map<std::string, std::string>& extraEnv
     }
     FreeEnvironmentStringsW(current);
     for (const auto& [name, value] : extraEnv)
-        variables[Wide(name)] = Wide(value);
+        variables[Utf8ToWide(name)] = Utf8ToWide(value);
     std::wstring block;
     for (const auto& [name, value] : variables)
         block += name + L"=" + value + L'\0';
@@ -132,10 +124,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     Pipe(outRead, outWrite, false);
     Pipe(errRead, errWrite, false);
 
-    const std::wstring application = Wide(program);
+    const std::wstring application = Utf8ToWide(program);
     std::wstring commandLine = QuoteArgument(application);
     for (const auto& argument : args)
-        commandLine += L" " + QuoteArgument(Wide(argument));
+        commandLine += L" " + QuoteArgument(Utf8ToWide(argument));
     std::wstring environment = extraEnv.empty() ? std::wstring() : EnvironmentBlock(extraEnv);
 
     STARTUPINFOW startup{};
