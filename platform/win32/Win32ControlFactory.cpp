@@ -5,26 +5,11 @@
 
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"
+#include "platform/win32/WindowClass.h"
 
 namespace kolve {
 
 using namespace win32controls;
-
-namespace {
-
-void RegisterClassOnce(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(instance, name, &windowClass))
-        return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = name;
-    RegisterClassExW(&windowClass);
-}
-
-} // namespace
 
 LRESULT CALLBACK Win32ControlFactory::Element::SubclassProcedure(HWND window, UINT message,
                                                                  WPARAM wParam, LPARAM lParam) {
@@ -40,8 +25,8 @@ LRESULT CALLBACK Win32ControlFactory::Element::SubclassProcedure(HWND window, UI
 
 Win32ControlFactory::Win32ControlFactory(Win32Application& application, Win32Form& form)
     : application_(application), form_(form) {
-    RegisterClassOnce(application.Instance(), kPanelClass, &PanelWindow::Procedure);
-    RegisterClassOnce(application.Instance(), kImageClass, &ImageProcedure);
+    RegisterWindowClass(application.Instance(), kPanelClass, &PanelWindow::Procedure);
+    RegisterWindowClass(application.Instance(), kImageClass, &ImageProcedure);
     client_ = std::make_unique<PanelWindow>([](HDC dc, int width, int height) {
         const RECT all{0, 0, width, height};
         FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));

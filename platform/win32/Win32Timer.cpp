@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/win32/Win32Application.h"
+#include "platform/win32/WindowClass.h"
 
 namespace kolve {
 namespace {
@@ -11,21 +12,11 @@ namespace {
 constexpr wchar_t kTimerWindowClass[] = L"KolveB2BTimer";
 constexpr UINT_PTR kTimerId = 1;
 
-void RegisterTimerWindowClass(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kTimerWindowClass;
-    // Registered once per process; a second registration fails harmlessly.
-    RegisterClassExW(&windowClass);
-}
-
 } // namespace
 
 Win32Timer::Win32Timer(Win32Application& application, int intervalMs)
     : application_(application), intervalMs_(intervalMs) {
-    RegisterTimerWindowClass(application.Instance(), &Win32Timer::WindowProc);
+    RegisterWindowClass(application.Instance(), kTimerWindowClass, &Win32Timer::WindowProc);
     window_ = CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               application.Instance(), nullptr);
     if (!window_)
