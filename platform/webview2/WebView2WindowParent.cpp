@@ -5,44 +5,50 @@
 #include <string>
 
 #include "platform/win32/Win32Form.h"
+#include "platform/win32/WindowClass.h"
 
 namespace kolve {
 namespace {
 
 constexpr wchar_t kParentWindowClass[] = L"KolveB2BWebView2Parent";
 
-void RegisterParentWindowClass(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kParentWindowClass;
-    // Registered once per process; a second registration fails harmlessly.
-    RegisterClassExW(&windowClass);
-}
-
 } // namespace
 
 WebView2WindowParent::WebView2WindowParent(Win32Form& form) : form_(form) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterParentWindowClass(instance, &WebView2WindowParent::WindowProc);
+    RegisterWindowClass(GetModuleHandleW(nullptr), kParentWindowClass,
+                        &WebView2WindowParent::WindowProc,
+                        reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    // The child is made with the form's native window, which the form makes when it is first
+    // shown.
+    form_.OnHandleCreated = [this] { CreateOnForm(); };
+    form_.OnResized = [this](int, int) { FillForm(); };
+    if (form_.HandleAllocated())
+        CreateOnForm();
+}
+
+void WebView2WindowParent::CreateOnForm() {
     // First in the tab order of the form, which has no other control.
     window_ = CreateWindowExW(0, kParentWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0,
-                              0, 0, form.Handle(), nullptr, instance, this);
+                              0, 0, form_.Handle(), nullptr, GetModuleHandleW(nullptr), this);
     if (!window_)
         throw std::runtime_error("cannot create the browser's window (error " +
                                  std::to_string(GetLastError()) + ")");
     FillForm();
-    form_.OnResized = [this](int, int) { FillForm(); };
+}
+
+HWND WebView2WindowParent::Handle() {
+    form_.Handle();
+    return window_;
 }
 
 WebView2WindowParent::~WebView2WindowParent() {
+    form_.OnHandleCreated = nullptr;
     form_.OnResized = nullptr;
     controller_.Reset();
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
+    if (window_) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
 }
 
 void WebView2WindowParent::Attach(webview2::ICoreWebView2Controller* controller) {
@@ -50,6 +56,8 @@ void WebView2WindowParent::Attach(webview2::ICoreWebView2Controller* controller)
 }
 
 void WebView2WindowParent::FillForm() {
+    if (!window_)
+        return;
     RECT client;
     GetClientRect(form_.Handle(), &client);
     // The child's WM_SIZE passes the new size on to the controller.
@@ -77,10 +85,11 @@ void WebView2WindowParent::MoveFocusIntoBrowser() {
 LRESULT CALLBACK WebView2WindowParent::WindowProc(HWND window, UINT message, WPARAM wParam,
                                                   LPARAM lParam) {
     if (message == WM_NCCREATE)
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(
-                              reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-    auto* parent = reinterpret_cast<WebView2WindowParent*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        SetWindowLongPtrW(
+            window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* parent =
+        reinterpret_cast<WebView2WindowParent*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (parent) {
         switch (message) {
         case WM_SIZE:

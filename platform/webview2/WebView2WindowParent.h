@@ -23,13 +23,15 @@ public:
     void UpdateSize() override;
     void SetFocus() override;
 
-    // The window the controller is created on.
-    HWND Handle() const { return window_; }
+    // The window the controller is created on; made now, with the form's, if it does not
+    // exist yet.
+    HWND Handle();
     // The browser's controller, once it exists; null when it is gone.
     void Attach(webview2::ICoreWebView2Controller* controller);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateOnForm();
     void FillForm();
     void MoveFocusIntoBrowser();
 

@@ -118,8 +118,8 @@ HWND Win32Application::ActiveFormWindow() const {
     const HWND active = GetActiveWindow();
     if (!active)
         return nullptr;
-    const bool ours = std::any_of(forms_.begin(), forms_.end(), [active](const Win32Form* form) {
-        return form->Handle() == active;
+    const bool ours = std::any_of(forms_.begin(), forms_.end(), [active](Win32Form* form) {
+        return form->HandleAllocated() && form->Handle() == active;
     });
     return ours ? active : nullptr;
 }

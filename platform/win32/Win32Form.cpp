@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win32/Win32Application.h"
+#include "platform/win32/WindowClass.h"
 
 namespace kolve {
 namespace {
@@ -17,25 +18,6 @@ constexpr int kIconResource = 1;
 
 const wchar_t* Wide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
-}
-
-void RegisterFormWindowClass(HINSTANCE instance, WNDPROC procedure) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kFormWindowClass;
-    // Both sizes from the one icon resource; a program without it gets the system's icon.
-    windowClass.hIcon = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
-                   GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-    windowClass.hIconSm = static_cast<HICON>(
-        LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
-                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    // Registered once per process; a second registration fails harmlessly.
-    RegisterClassExW(&windowClass);
 }
 
 DWORD FormStyle(const FormSettings& settings) {
@@ -60,28 +42,40 @@ DWORD FormExStyle(const FormSettings& settings) {
 } // namespace
 
 Win32Form::Win32Form(Win32Application& application, const FormSettings& settings)
-    : application_(application), settings_(settings) {
-    RegisterFormWindowClass(application.Instance(), &Win32Form::WindowProc);
+    : application_(application), settings_(settings), caption_(settings.Caption) {
+    RegisterWindowClass(application.Instance(), kFormWindowClass, &Win32Form::WindowProc,
+                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), kIconResource);
+    application.FormCreated(this);
+}
+
+HWND Win32Form::Handle() {
+    if (!window_)
+        CreateHandle();
+    return window_;
+}
+
+void Win32Form::CreateHandle() {
     // Like the framework, every form but the main form is owned by it and shares its taskbar
     // entry, unless it asks for an entry of its own.
-    Win32Form* mainForm = application.MainForm();
-    const HWND owner = !settings.OwnTaskbarEntry && mainForm ? mainForm->Handle() : nullptr;
-    const DWORD style = FormStyle(settings);
-    const DWORD exStyle = FormExStyle(settings);
-    window_ =
-        CreateWindowExW(exStyle, kFormWindowClass, Wide(settings.Caption), style, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 0, 0, owner, nullptr, application.Instance(), this);
-    if (!window_)
+    Win32Form* mainForm = application_.MainForm();
+    const HWND owner =
+        !settings_.OwnTaskbarEntry && mainForm && mainForm != this ? mainForm->Handle() : nullptr;
+    const DWORD style = FormStyle(settings_);
+    const DWORD exStyle = FormExStyle(settings_);
+    const HWND window =
+        CreateWindowExW(exStyle, kFormWindowClass, Wide(caption_), style, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 0, 0, owner, nullptr, application_.Instance(), this);
+    if (!window)
         throw std::runtime_error("cannot create a window (error " + std::to_string(GetLastError()) +
                                  ")");
     // The client area in 96-DPI pixels, at the DPI of the monitor the window is on.
     const UINT dpi = Dpi();
-    RECT frame{0, 0, MulDiv(settings.ClientWidth, static_cast<int>(dpi), 96),
-               MulDiv(settings.ClientHeight, static_cast<int>(dpi), 96)};
+    RECT frame{0, 0, MulDiv(settings_.ClientWidth, static_cast<int>(dpi), 96),
+               MulDiv(settings_.ClientHeight, static_cast<int>(dpi), 96)};
     AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, dpi);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    application.FormCreated(this);
+    Raise(OnHandleCreated);
 }
 
 Win32Form::~Win32Form() {
@@ -93,6 +87,8 @@ Win32Form::~Win32Form() {
 }
 
 std::u16string Win32Form::Caption() const {
+    if (!window_)
+        return caption_;
     std::u16string caption(static_cast<size_t>(GetWindowTextLengthW(window_)), u'\0');
     const int length = GetWindowTextW(window_, reinterpret_cast<wchar_t*>(caption.data()),
                                       static_cast<int>(caption.size()) + 1);
@@ -101,10 +97,13 @@ std::u16string Win32Form::Caption() const {
 }
 
 void Win32Form::SetCaption(const std::u16string& caption) {
-    SetWindowTextW(window_, Wide(caption));
+    caption_ = caption;
+    if (window_)
+        SetWindowTextW(window_, Wide(caption));
 }
 
 void Win32Form::Show() {
+    Handle();
     Raise(OnShow);
     if (!placed_)
         PlaceFirstTime();
@@ -114,7 +113,8 @@ void Win32Form::Show() {
 }
 
 void Win32Form::Hide() {
-    ShowWindow(window_, SW_HIDE);
+    if (window_)
+        ShowWindow(window_, SW_HIDE);
 }
 
 bool Win32Form::Visible() const {
@@ -141,7 +141,7 @@ void Win32Form::PlaceFirstTime() {
     const int height = window.bottom - window.top;
     // Over the main form when asked and it is on screen; otherwise in the middle of the work
     // area of the main form's monitor (this window's when there is no other), kept on it.
-    const Win32Form* mainForm = application_.MainForm();
+    Win32Form* mainForm = application_.MainForm();
     const bool hasOtherMainForm = mainForm && mainForm != this;
     RECT area;
     if (settings_.Position == FormPosition::CenterOnMainForm && hasOtherMainForm &&

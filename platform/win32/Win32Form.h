@@ -2,6 +2,9 @@
 // per inch and scaled by the window's monitor DPI (the process is per-monitor DPI aware); when
 // the window moves to a monitor of another DPI it takes the size Windows suggests and raises
 // OnDpiChanged. Its events run through the application's default exception handling.
+// As in the framework, the native window is made the first time it is needed (shown, or asked
+// for by a control placed on it): a form created at start and shown much later costs nothing
+// until then.
 #pragma once
 
 #include <functional>
@@ -27,8 +30,11 @@ public:
     bool Visible() const override;
     void Maximize() override;
 
-    // The native window, for the controls and the browser placed on the form.
-    HWND Handle() const { return window_; }
+    // The native window, for the controls and the browser placed on the form; made now if it
+    // does not exist yet.
+    HWND Handle();
+    // Whether the native window exists.
+    bool HandleAllocated() const { return window_ != nullptr; }
     // The window's current dots per inch (96 at 100 %).
     UINT Dpi() const;
     // `pixels` at 96 DPI in the window's current DPI.
@@ -38,8 +44,11 @@ public:
     std::function<void(int width, int height)> OnResized;
     // The window moved to a monitor of another DPI; positions and fonts must be scaled anew.
     std::function<void()> OnDpiChanged;
+    // The native window was just made: child windows that live on the form are made here.
+    std::function<void()> OnHandleCreated;
 
 private:
+    void CreateHandle();
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Centres the window on the screen or over the main form, the first time it is shown.
@@ -49,6 +58,8 @@ private:
 
     Win32Application& application_;
     const FormSettings settings_;
+    // The caption, kept here while there is no native window to hold it.
+    std::u16string caption_;
     HWND window_ = nullptr;
     bool placed_ = false;
     // Maximize was asked for while the window was hidden: it is shown maximised.

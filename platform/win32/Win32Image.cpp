@@ -112,8 +112,8 @@ private:
             const HDC source = CreateCompatibleDC(target);
             const HGDIOBJ previous = SelectObject(source, bitmap_);
             const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            AlphaBlend(dc, (client.right - size_.cx) / 2, (client.bottom - size_.cy) / 2, size_.cx,
-                       size_.cy, source, 0, 0, size_.cx, size_.cy, blend);
+            GdiAlphaBlend(dc, (client.right - size_.cx) / 2, (client.bottom - size_.cy) / 2,
+                          size_.cx, size_.cy, source, 0, 0, size_.cx, size_.cy, blend);
             SelectObject(source, previous);
             DeleteDC(source);
         }
@@ -141,8 +141,7 @@ LRESULT CALLBACK win32controls::ImageProcedure(HWND window, UINT message, WPARAM
     return Win32Image::Procedure(window, message, wParam, lParam);
 }
 
-void Win32ControlFactory::AddImage(Panel* parent, Rect rect,
-                                   const std::filesystem::path& picture) {
+void Win32ControlFactory::AddImage(Panel* parent, Rect rect, const std::filesystem::path& picture) {
     auto image = std::make_unique<Win32Image>(picture);
     images_.push_back(Create(*image, parent, rect, kImageClass, L"", WS_VISIBLE | WS_CLIPSIBLINGS));
     image->Load(form_.Dpi());

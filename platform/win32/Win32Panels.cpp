@@ -23,7 +23,7 @@ void win32controls::FillVertical(HDC dc, const RECT& rect, Rgb top, Rgb bottom) 
     TRIVERTEX vertices[2] = {vertex(rect.left, rect.top, top),
                              vertex(rect.right, rect.bottom, bottom)};
     GRADIENT_RECT span{0, 1};
-    GradientFill(dc, vertices, 2, &span, 1, GRADIENT_FILL_RECT_V);
+    GdiGradientFill(dc, vertices, 2, &span, 1, GRADIENT_FILL_RECT_V);
 }
 
 Win32ControlFactory::PanelWindow::~PanelWindow() {

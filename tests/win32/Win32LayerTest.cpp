@@ -227,6 +227,40 @@ TEST_F(Win32Layer, OtherFormsAreOwnedByTheMainFormUnlessTheyHaveATaskbarEntryOfT
     EXPECT_NE(GetWindowLongPtrW(independentWindow, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
 }
 
+TEST_F(Win32Layer, AFormsWindowIsMadeWhenItIsFirstShownAndKeepsWhatWasAskedBefore) {
+    auto mainForm = application.CreateForm(Settings(u"Giriş"));
+    FormSettings portal = Settings(u"Yükleniyor");
+    portal.OwnTaskbarEntry = true;
+    portal.MaximizeButton = true;
+    auto form = application.CreateForm(portal);
+    auto& win32Form = static_cast<Win32Form&>(*form);
+    int made = 0;
+    win32Form.OnHandleCreated = [&] {
+        ++made;
+        EXPECT_NE(win32Form.Handle(), nullptr);
+    };
+    // Created and hidden, it has no window, and asking it what it is makes none.
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(form->Caption(), u"Yükleniyor");
+    form->SetCaption(u"Kolve Q7RN");
+    EXPECT_EQ(form->Caption(), u"Kolve Q7RN");
+    form->Maximize();
+    form->Hide();
+    EXPECT_EQ(win32Form.Dpi(), 96u);
+    EXPECT_FALSE(win32Form.HandleAllocated());
+    EXPECT_EQ(made, 0);
+
+    form->Show();
+    ASSERT_TRUE(win32Form.HandleAllocated());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(WindowText(win32Form.Handle()), u"Kolve Q7RN");
+    EXPECT_TRUE(IsWindowVisible(win32Form.Handle()));
+    EXPECT_TRUE(IsZoomed(win32Form.Handle())) << "the maximise asked while hidden";
+    form->Hide();
+    form->Show();
+    EXPECT_EQ(made, 1) << "one window for the form's whole life";
+}
+
 TEST_F(Win32Layer, TheFrameFollowsTheSettingsAndTheClientAreaIsSizedAt96Dpi) {
     const struct {
         bool resizable, minimize, maximize;
