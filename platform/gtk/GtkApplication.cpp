@@ -2,6 +2,7 @@
 // handling.
 #include "platform/gtk/GtkApplication.h"
 
+#include <charconv>
 #include <gtk/gtk.h>
 #include <stdexcept>
 #include <system_error>
@@ -15,14 +16,28 @@
 namespace kolve {
 namespace {
 
-// The program's icon, in every size found in the hicolor tree of the icons folder beside the
-// executable (as built and as installed), named after the executable.
+// The largest window icon a title bar, task bar or window switcher draws from the window
+// itself; the larger sizes beside the launcher are for the desktop's menus, which read them
+// from the icon theme. Every size given to a window is decoded and sent to the X server
+// before the window shows, and the 64 to 256 pixel ones slowed the dialog's start by a tenth.
+constexpr int kLargestWindowIcon = 48;
+
+// The program's icon, in every size up to kLargestWindowIcon found in the hicolor tree of the
+// icons folder beside the executable (as built and as installed), named after the executable.
 // The list holds a reference to each picture.
 GList* IconsBesideExecutable(const std::string& name) {
     GList* icons = nullptr;
     std::error_code error;
     const auto hicolor = ExecutableDirectory() / "icons" / "hicolor";
     for (const auto& size : std::filesystem::directory_iterator(hicolor, error)) {
+        // Folders are named "<width>x<height>"; "scalable" and the like are not pictures of
+        // a size.
+        const std::string folder = size.path().filename().string();
+        int width = 0;
+        const auto [end, failure] =
+            std::from_chars(folder.data(), folder.data() + folder.size(), width);
+        if (failure != std::errc() || end == folder.data() || width > kLargestWindowIcon)
+            continue;
         const auto png = size.path() / "apps" / (name + ".png");
         if (!std::filesystem::is_regular_file(png, error))
             continue;

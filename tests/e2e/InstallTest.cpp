@@ -225,9 +225,12 @@ TEST_F(InstalledLauncher, InstallsRunsFromTheMenuEntryAndKeepsTheRememberedSignI
     const auto first = Start(display, launcher, "first");
     const std::string dialog = WaitFor(display, kDialogTitle, *first);
     ASSERT_FALSE(dialog.empty());
-    EXPECT_NE(display.Run("xprop", {"-id", dialog, "_NET_WM_ICON"}).find("Icon (48 x 48)"),
-              std::string::npos)
-        << "the dialog carries the icon";
+    // The sizes a title bar, task bar or switcher draws; the larger ones stay on disk.
+    const std::string icons = display.Run("xprop", {"-id", dialog, "_NET_WM_ICON"});
+    for (const char* size : {"Icon (16 x 16)", "Icon (32 x 32)", "Icon (48 x 48)"})
+        EXPECT_NE(icons.find(size), std::string::npos) << "the dialog carries " << size;
+    for (const char* size : {"Icon (64 x 64)", "Icon (128 x 128)", "Icon (256 x 256)"})
+        EXPECT_EQ(icons.find(size), std::string::npos) << "the dialog does not carry " << size;
     Keys(display, dialog,
          {"type:ACME-7", "Tab", "type:ali", "Tab", "type:s3cret", "alt+b", "Return"});
     const std::string portalWindow = WaitFor(display, kSignedInTitle, *first);
