@@ -1,6 +1,6 @@
 // The cryptography the system uses, behind one small interface: MD5, single AES blocks,
 // AES-256-CBC, AES-256-GCM, HMAC-SHA256 with HKDF on top of it, the system's random source and
-// a wipe of secret memory. OpenSSL's libcrypto serves it on Linux, CNG (bcrypt) on Windows.
+// a wipe of secret memory. Nettle serves it on Linux, CNG (bcrypt) on Windows.
 #pragma once
 
 #include <array>

@@ -1,125 +1,148 @@
-// The cryptography seam on Linux, on OpenSSL's libcrypto (EVP interface).
+// The cryptography seam on Linux, on Nettle: the library under the system's TLS stack (GnuTLS),
+// which WebKit's network layer maps into the launcher anyway, so that the cryptography adds no
+// library of its own to the process. Random bytes come from the kernel (getrandom).
 #include "platform/crypto/Crypto.h"
 
-#include <climits>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
+#include <cerrno>
+#include <cstring>
+#include <nettle/aes.h>
+#include <nettle/cbc.h>
+#include <nettle/gcm.h>
+#include <nettle/hmac.h>
+#include <nettle/md5.h>
+#include <nettle/memops.h>
+#include <sys/random.h>
 
 namespace kolve::crypto {
 namespace {
-
-struct CipherContextFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-// EVP_CIPHER_CTX_free clears the key schedule and chaining state, on every path out.
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
-
-CipherContext NewContext(const EVP_CIPHER* cipher, ByteView key, const unsigned char* iv,
-                         bool encrypt) {
-    CipherContext ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), iv, encrypt ? 1 : 0) != 1)
-        throw CryptoError("AES: cannot initialise the cipher");
-    return ctx;
-}
-
-int Length(std::size_t size) {
-    if (size > INT_MAX)
-        throw CryptoError("AES: the data is too long");
-    return static_cast<int>(size);
-}
-
-// Runs `in` through the context into `out`, which has room for exactly `in.size()` bytes.
-void Update(EVP_CIPHER_CTX* ctx, ByteView in, unsigned char* out) {
-    if (in.empty())
-        return; // for GCM, an update without output would count as authenticated data
-    int written = 0;
-    if (EVP_CipherUpdate(ctx, out, &written, in.data(), Length(in.size())) != 1 ||
-        written != static_cast<int>(in.size()))
-        throw CryptoError("AES: the cipher failed");
-}
 
 void RequireSize(ByteView bytes, std::size_t size, const char* message) {
     if (bytes.size() != size)
         throw CryptoError(message);
 }
 
-CipherContext NewGcmContext(ByteView key, ByteView nonce, ByteView aad, ByteView tag,
-                            std::size_t dataSize, std::size_t outSize, bool encrypt) {
+// A Nettle context, wiped (key schedule, chaining and hash state) on every path out.
+template <typename Context> struct Wiped {
+    Context context{};
+    Wiped() = default;
+    ~Wiped() { SecureWipe(&context, sizeof context); }
+    Wiped(const Wiped&) = delete;
+    Wiped& operator=(const Wiped&) = delete;
+};
+
+// A GCM context under `key` at `nonce`, with `aad` authenticated, for data of `dataSize` bytes
+// going to an output of `outSize`.
+void StartGcm(gcm_aes256_ctx& gcm, ByteView key, ByteView nonce, ByteView aad, ByteView tag,
+              std::size_t dataSize, std::size_t outSize) {
     RequireSize(key, kAes256KeyBytes, "AES-GCM: the key must be 32 bytes");
     RequireSize(nonce, kGcmNonceBytes, "AES-GCM: the nonce must be 12 bytes");
     RequireSize(tag, kGcmTagBytes, "AES-GCM: the tag must be 16 bytes");
     if (outSize != dataSize)
         throw CryptoError("AES-GCM: the output must be as long as the input");
-    CipherContext ctx = NewContext(EVP_aes_256_gcm(), key, nonce.data(), encrypt);
-    int ignored = 0;
-    if (!aad.empty() &&
-        EVP_CipherUpdate(ctx.get(), nullptr, &ignored, aad.data(), Length(aad.size())) != 1)
-        throw CryptoError("AES-GCM: the cipher failed");
-    return ctx;
+    gcm_aes256_set_key(&gcm, key.data());
+    gcm_aes256_set_iv(&gcm, nonce.size(), nonce.data());
+    gcm_aes256_update(&gcm, aad.size(), aad.data());
 }
 
 } // namespace
 
 std::array<unsigned char, kMd5Bytes> Md5(ByteView data) {
+    Wiped<md5_ctx> md5;
+    md5_init(&md5.context);
+    md5_update(&md5.context, data.size(), data.data());
     std::array<unsigned char, kMd5Bytes> digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_md5(), nullptr) != 1 ||
-        length != digest.size())
-        throw CryptoError("MD5: the digest failed");
+    md5_digest(&md5.context, digest.size(), digest.data());
     return digest;
 }
 
 std::array<unsigned char, kSha256Bytes> HmacSha256(ByteView key, ByteView data) {
-    // HMAC() takes a null key as "no key given"; an empty key must still be a key.
-    static const unsigned char kNoBytes = 0;
+    Wiped<hmac_sha256_ctx> hmac;
+    hmac_sha256_set_key(&hmac.context, key.size(), key.data());
+    hmac_sha256_update(&hmac.context, data.size(), data.data());
     std::array<unsigned char, kSha256Bytes> mac{};
-    unsigned int length = 0;
-    if (HMAC(EVP_sha256(), key.empty() ? &kNoBytes : key.data(), Length(key.size()), data.data(),
-             data.size(), mac.data(), &length) == nullptr ||
-        length != mac.size())
-        throw CryptoError("HMAC-SHA256: the digest failed");
+    hmac_sha256_digest(&hmac.context, mac.size(), mac.data());
     return mac;
 }
 
 void RandomBytes(WritableBytes out) {
-    if (RAND_bytes(out.data(), Length(out.size())) != 1)
-        throw CryptoError("Random: the generator failed");
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got = getrandom(out.data() + done, out.size() - done, 0);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CryptoError("Random: the generator failed");
+        }
+        done += static_cast<std::size_t>(got);
+    }
 }
 
 void SecureWipe(void* data, std::size_t size) {
-    OPENSSL_cleanse(data, size);
+    explicit_bzero(data, size);
 }
 
 struct AesBlockCipher::Schedule {
-    CipherContext encrypt;
-    CipherContext decrypt;
+    std::size_t keyBytes = 0;
+    union Key {
+        aes128_ctx aes128;
+        aes192_ctx aes192;
+        aes256_ctx aes256;
+    } encrypt{}, decrypt{};
 };
 
-AesBlockCipher::AesBlockCipher(ByteView key) {
-    const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_ecb()
-                               : key.size() == 24 ? EVP_aes_192_ecb()
-                               : key.size() == 32 ? EVP_aes_256_ecb()
-                                                  : nullptr;
-    if (cipher == nullptr)
+AesBlockCipher::AesBlockCipher(ByteView key) : schedule_(std::make_unique<Schedule>()) {
+    Schedule& s = *schedule_;
+    s.keyBytes = key.size();
+    switch (key.size()) {
+    case AES128_KEY_SIZE:
+        aes128_set_encrypt_key(&s.encrypt.aes128, key.data());
+        aes128_invert_key(&s.decrypt.aes128, &s.encrypt.aes128);
+        break;
+    case AES192_KEY_SIZE:
+        aes192_set_encrypt_key(&s.encrypt.aes192, key.data());
+        aes192_invert_key(&s.decrypt.aes192, &s.encrypt.aes192);
+        break;
+    case AES256_KEY_SIZE:
+        aes256_set_encrypt_key(&s.encrypt.aes256, key.data());
+        aes256_invert_key(&s.decrypt.aes256, &s.encrypt.aes256);
+        break;
+    default:
         throw CryptoError("AES: the key must be 16, 24 or 32 bytes");
-    schedule_ = std::make_unique<Schedule>();
-    schedule_->encrypt = NewContext(cipher, key, nullptr, true);
-    schedule_->decrypt = NewContext(cipher, key, nullptr, false);
-    if (EVP_CIPHER_CTX_set_padding(schedule_->encrypt.get(), 0) != 1 ||
-        EVP_CIPHER_CTX_set_padding(schedule_->decrypt.get(), 0) != 1)
-        throw CryptoError("AES: cannot initialise the cipher");
+    }
 }
 
-AesBlockCipher::~AesBlockCipher() = default;
+AesBlockCipher::~AesBlockCipher() {
+    SecureWipe(schedule_.get(), sizeof *schedule_);
+}
 
 void AesBlockCipher::EncryptBlock(AesBlock in, WritableAesBlock out) const {
-    Update(schedule_->encrypt.get(), in, out.data());
+    Schedule& s = *schedule_;
+    switch (s.keyBytes) {
+    case AES128_KEY_SIZE:
+        aes128_encrypt(&s.encrypt.aes128, in.size(), out.data(), in.data());
+        break;
+    case AES192_KEY_SIZE:
+        aes192_encrypt(&s.encrypt.aes192, in.size(), out.data(), in.data());
+        break;
+    default:
+        aes256_encrypt(&s.encrypt.aes256, in.size(), out.data(), in.data());
+        break;
+    }
 }
 
 void AesBlockCipher::DecryptBlock(AesBlock in, WritableAesBlock out) const {
-    Update(schedule_->decrypt.get(), in, out.data());
+    Schedule& s = *schedule_;
+    switch (s.keyBytes) {
+    case AES128_KEY_SIZE:
+        aes128_decrypt(&s.decrypt.aes128, in.size(), out.data(), in.data());
+        break;
+    case AES192_KEY_SIZE:
+        aes192_decrypt(&s.decrypt.aes192, in.size(), out.data(), in.data());
+        break;
+    default:
+        aes256_decrypt(&s.decrypt.aes256, in.size(), out.data(), in.data());
+        break;
+    }
 }
 
 void Aes256CbcEncrypt(ByteView key, ByteView iv, ByteView plain, WritableBytes cipher) {
@@ -127,36 +150,31 @@ void Aes256CbcEncrypt(ByteView key, ByteView iv, ByteView plain, WritableBytes c
     RequireSize(iv, kAesBlockBytes, "AES-CBC: the vector must be 16 bytes");
     if (plain.size() % kAesBlockBytes != 0 || cipher.size() != plain.size())
         throw CryptoError("AES-CBC: the data must be whole blocks");
-    const CipherContext ctx = NewContext(EVP_aes_256_cbc(), key, iv.data(), true);
-    if (EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
-        throw CryptoError("AES-CBC: cannot initialise the cipher");
-    Update(ctx.get(), plain, cipher.data());
+    Wiped<aes256_ctx> aes;
+    aes256_set_encrypt_key(&aes.context, key.data());
+    // Nettle advances the vector in place: it chains from a copy.
+    Wiped<std::array<unsigned char, kAesBlockBytes>> chain;
+    std::memcpy(chain.context.data(), iv.data(), kAesBlockBytes);
+    cbc_encrypt(&aes.context, reinterpret_cast<nettle_cipher_func*>(aes256_encrypt), AES_BLOCK_SIZE,
+                chain.context.data(), plain.size(), cipher.data(), plain.data());
 }
 
 void Aes256GcmSeal(ByteView key, ByteView nonce, ByteView aad, ByteView plain, WritableBytes cipher,
                    WritableBytes tag) {
-    const CipherContext ctx =
-        NewGcmContext(key, nonce, aad, tag, plain.size(), cipher.size(), true);
-    Update(ctx.get(), plain, cipher.data());
-    unsigned char none[kAesBlockBytes]; // GCM writes nothing at the end
-    int last = 0;
-    if (EVP_EncryptFinal_ex(ctx.get(), none, &last) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kGcmTagBytes, tag.data()) != 1)
-        throw CryptoError("AES-GCM: the cipher failed");
+    Wiped<gcm_aes256_ctx> gcm;
+    StartGcm(gcm.context, key, nonce, aad, tag, plain.size(), cipher.size());
+    gcm_aes256_encrypt(&gcm.context, plain.size(), cipher.data(), plain.data());
+    gcm_aes256_digest(&gcm.context, tag.size(), tag.data());
 }
 
 bool Aes256GcmOpen(ByteView key, ByteView nonce, ByteView aad, ByteView cipher, ByteView tag,
                    WritableBytes plain) {
-    const CipherContext ctx =
-        NewGcmContext(key, nonce, aad, tag, cipher.size(), plain.size(), false);
-    Update(ctx.get(), cipher, plain.data());
-    // OpenSSL takes the expected tag through a non-const pointer but only reads it.
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kGcmTagBytes,
-                            const_cast<unsigned char*>(tag.data())) != 1)
-        throw CryptoError("AES-GCM: the cipher failed");
-    unsigned char none[kAesBlockBytes]; // GCM writes nothing at the end
-    int last = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), none, &last) != 1) {
+    Wiped<gcm_aes256_ctx> gcm;
+    StartGcm(gcm.context, key, nonce, aad, tag, cipher.size(), plain.size());
+    gcm_aes256_decrypt(&gcm.context, cipher.size(), plain.data(), cipher.data());
+    std::array<unsigned char, kGcmTagBytes> expected{};
+    gcm_aes256_digest(&gcm.context, expected.size(), expected.data());
+    if (!memeql_sec(expected.data(), tag.data(), expected.size())) {
         SecureWipe(plain.data(), plain.size());
         return false;
     }
