@@ -17,27 +17,35 @@ constexpr UINT_PTR kTimerId = 1;
 Win32Timer::Win32Timer(Win32Application& application, int intervalMs)
     : application_(application), intervalMs_(intervalMs) {
     RegisterWindowClass(application.Instance(), kTimerWindowClass, &Win32Timer::WindowProc);
-    window_ = CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              application.Instance(), nullptr);
-    if (!window_)
-        throw std::runtime_error("cannot create the window of a timer");
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 Win32Timer::~Win32Timer() {
+    if (!window_)
+        return;
     KillTimer(window_, kTimerId);
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
 }
 
+HWND Win32Timer::Window() {
+    if (!window_) {
+        window_ = CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  application_.Instance(), nullptr);
+        if (!window_)
+            throw std::runtime_error("cannot create the window of a timer");
+        SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    return window_;
+}
+
 void Win32Timer::SetEnabled(bool enabled) {
     if (enabled == enabled_)
         return;
-    enabled_ = enabled;
     if (enabled)
-        SetTimer(window_, kTimerId, static_cast<UINT>(intervalMs_), nullptr);
+        SetTimer(Window(), kTimerId, static_cast<UINT>(intervalMs_), nullptr);
     else
         KillTimer(window_, kTimerId);
+    enabled_ = enabled;
 }
 
 LRESULT CALLBACK Win32Timer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
