@@ -1,5 +1,7 @@
 // The cryptography seam on Windows, on CNG (bcrypt.dll). Algorithm providers are opened per
 // use and closed with it; key objects live in memory of our own so that they can be wiped.
+// bcrypt.dll is loaded from the system folder at the first use: a program that has not yet
+// hashed or encrypted anything (the launcher until sign-in) has not loaded it.
 #include "platform/crypto/Crypto.h"
 
 #include <windows.h>
@@ -16,6 +18,51 @@ namespace {
 // What BCryptDecrypt returns for a GCM tag that does not match (STATUS_AUTH_TAG_MISMATCH of
 // ntstatus.h, which the mingw-w64 headers do not define).
 constexpr NTSTATUS kAuthTagMismatch = static_cast<NTSTATUS>(0xC000A002L);
+
+// The CNG functions used here, taken from bcrypt.dll.
+struct CngFunctions {
+    decltype(&::BCryptOpenAlgorithmProvider) OpenAlgorithmProvider;
+    decltype(&::BCryptCloseAlgorithmProvider) CloseAlgorithmProvider;
+    decltype(&::BCryptSetProperty) SetProperty;
+    decltype(&::BCryptGetProperty) GetProperty;
+    decltype(&::BCryptGenerateSymmetricKey) GenerateSymmetricKey;
+    decltype(&::BCryptDestroyKey) DestroyKey;
+    decltype(&::BCryptHash) Hash;
+    decltype(&::BCryptGenRandom) GenRandom;
+    decltype(&::BCryptEncrypt) Encrypt;
+    decltype(&::BCryptDecrypt) Decrypt;
+};
+
+template <typename Function> void Take(HMODULE library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+    if (!function)
+        throw CryptoError("CNG: bcrypt.dll lacks a function");
+}
+
+CngFunctions LoadCng() {
+    // From the system folder only: a bcrypt.dll beside the program is never taken.
+    const HMODULE library = LoadLibraryExW(L"bcrypt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!library)
+        throw CryptoError("CNG: cannot load bcrypt.dll");
+    CngFunctions functions{};
+    Take(library, "BCryptOpenAlgorithmProvider", functions.OpenAlgorithmProvider);
+    Take(library, "BCryptCloseAlgorithmProvider", functions.CloseAlgorithmProvider);
+    Take(library, "BCryptSetProperty", functions.SetProperty);
+    Take(library, "BCryptGetProperty", functions.GetProperty);
+    Take(library, "BCryptGenerateSymmetricKey", functions.GenerateSymmetricKey);
+    Take(library, "BCryptDestroyKey", functions.DestroyKey);
+    Take(library, "BCryptHash", functions.Hash);
+    Take(library, "BCryptGenRandom", functions.GenRandom);
+    Take(library, "BCryptEncrypt", functions.Encrypt);
+    Take(library, "BCryptDecrypt", functions.Decrypt);
+    return functions;
+}
+
+// Loaded once, at the first use; a failed load is tried again at the next.
+const CngFunctions& Cng() {
+    static const CngFunctions functions = LoadCng();
+    return functions;
+}
 
 void Check(NTSTATUS status, const char* message) {
     if (!BCRYPT_SUCCESS(status))
@@ -48,10 +95,10 @@ void RequireSize(ByteView bytes, std::size_t size, const char* message) {
 class Provider {
 public:
     explicit Provider(LPCWSTR algorithm, ULONG flags = 0) {
-        Check(BCryptOpenAlgorithmProvider(&handle_, algorithm, nullptr, flags),
+        Check(Cng().OpenAlgorithmProvider(&handle_, algorithm, nullptr, flags),
               "CNG: cannot open the algorithm provider");
     }
-    ~Provider() { BCryptCloseAlgorithmProvider(handle_, 0); }
+    ~Provider() { Cng().CloseAlgorithmProvider(handle_, 0); }
     Provider(const Provider&) = delete;
     Provider& operator=(const Provider&) = delete;
     BCRYPT_ALG_HANDLE Get() const { return handle_; }
@@ -68,23 +115,23 @@ public:
         if (key.size() != 16 && key.size() != 24 && key.size() != 32)
             throw CryptoError("AES: the key must be 16, 24 or 32 bytes");
         const auto modeBytes = Length((std::wcslen(chainingMode) + 1) * sizeof(wchar_t));
-        Check(BCryptSetProperty(provider_.Get(), BCRYPT_CHAINING_MODE,
+        Check(Cng().SetProperty(provider_.Get(), BCRYPT_CHAINING_MODE,
                                 reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(chainingMode)),
                                 modeBytes, 0),
               "AES: cannot choose the chaining mode");
         DWORD objectBytes = 0;
         ULONG written = 0;
-        Check(BCryptGetProperty(provider_.Get(), BCRYPT_OBJECT_LENGTH,
+        Check(Cng().GetProperty(provider_.Get(), BCRYPT_OBJECT_LENGTH,
                                 reinterpret_cast<PUCHAR>(&objectBytes), sizeof objectBytes,
                                 &written, 0),
               "AES: cannot size the key object");
         object_.resize(objectBytes);
-        Check(BCryptGenerateSymmetricKey(provider_.Get(), &handle_, object_.data(),
+        Check(Cng().GenerateSymmetricKey(provider_.Get(), &handle_, object_.data(),
                                          Length(object_.size()), In(key), Length(key.size()), 0),
               "AES: cannot initialise the cipher");
     }
     ~AesKey() {
-        BCryptDestroyKey(handle_);
+        Cng().DestroyKey(handle_);
         SecureWipe(object_.data(), object_.size());
     }
     AesKey(const AesKey&) = delete;
@@ -129,7 +176,7 @@ ByteView HmacKey(ByteView key) {
 std::array<unsigned char, kMd5Bytes> Md5(ByteView data) {
     const Provider md5(BCRYPT_MD5_ALGORITHM);
     std::array<unsigned char, kMd5Bytes> digest{};
-    Check(BCryptHash(md5.Get(), nullptr, 0, In(data), Length(data.size()), digest.data(),
+    Check(Cng().Hash(md5.Get(), nullptr, 0, In(data), Length(data.size()), digest.data(),
                      Length(digest.size())),
           "MD5: the digest failed");
     return digest;
@@ -139,14 +186,14 @@ std::array<unsigned char, kSha256Bytes> HmacSha256(ByteView key, ByteView data) 
     const Provider hmac(BCRYPT_SHA256_ALGORITHM, BCRYPT_ALG_HANDLE_HMAC_FLAG);
     const ByteView secret = HmacKey(key);
     std::array<unsigned char, kSha256Bytes> mac{};
-    Check(BCryptHash(hmac.Get(), In(secret), Length(secret.size()), In(data), Length(data.size()),
+    Check(Cng().Hash(hmac.Get(), In(secret), Length(secret.size()), In(data), Length(data.size()),
                      mac.data(), Length(mac.size())),
           "HMAC-SHA256: the digest failed");
     return mac;
 }
 
 void RandomBytes(WritableBytes out) {
-    Check(BCryptGenRandom(nullptr, Out(out), Length(out.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG),
+    Check(Cng().GenRandom(nullptr, Out(out), Length(out.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG),
           "Random: the generator failed");
 }
 
@@ -165,14 +212,14 @@ AesBlockCipher::~AesBlockCipher() = default;
 
 void AesBlockCipher::EncryptBlock(AesBlock in, WritableAesBlock out) const {
     ULONG written = 0;
-    Check(BCryptEncrypt(schedule_->key.Get(), In(in), Length(in.size()), nullptr, nullptr, 0,
+    Check(Cng().Encrypt(schedule_->key.Get(), In(in), Length(in.size()), nullptr, nullptr, 0,
                         out.data(), Length(out.size()), &written, 0),
           "AES: the cipher failed");
 }
 
 void AesBlockCipher::DecryptBlock(AesBlock in, WritableAesBlock out) const {
     ULONG written = 0;
-    Check(BCryptDecrypt(schedule_->key.Get(), In(in), Length(in.size()), nullptr, nullptr, 0,
+    Check(Cng().Decrypt(schedule_->key.Get(), In(in), Length(in.size()), nullptr, nullptr, 0,
                         out.data(), Length(out.size()), &written, 0),
           "AES: the cipher failed");
 }
@@ -187,7 +234,7 @@ void Aes256CbcEncrypt(ByteView key, ByteView iv, ByteView plain, WritableBytes c
     std::array<UCHAR, kAesBlockBytes> chain{};
     std::copy(iv.begin(), iv.end(), chain.begin());
     ULONG written = 0;
-    Check(BCryptEncrypt(aes.Get(), In(plain), Length(plain.size()), nullptr, chain.data(),
+    Check(Cng().Encrypt(aes.Get(), In(plain), Length(plain.size()), nullptr, chain.data(),
                         Length(chain.size()), Out(cipher), Length(cipher.size()), &written, 0),
           "AES-CBC: the cipher failed");
 }
@@ -197,7 +244,7 @@ void Aes256GcmSeal(ByteView key, ByteView nonce, ByteView aad, ByteView plain, W
     auto info = GcmInfo(key, nonce, aad, tag, plain.size(), cipher.size());
     const AesKey aes(key, BCRYPT_CHAIN_MODE_GCM);
     ULONG written = 0;
-    Check(BCryptEncrypt(aes.Get(), In(plain), Length(plain.size()), &info, nullptr, 0, Out(cipher),
+    Check(Cng().Encrypt(aes.Get(), In(plain), Length(plain.size()), &info, nullptr, 0, Out(cipher),
                         Length(cipher.size()), &written, 0),
           "AES-GCM: the cipher failed");
 }
@@ -208,7 +255,7 @@ bool Aes256GcmOpen(ByteView key, ByteView nonce, ByteView aad, ByteView cipher, 
     const AesKey aes(key, BCRYPT_CHAIN_MODE_GCM);
     ULONG written = 0;
     const NTSTATUS status =
-        BCryptDecrypt(aes.Get(), In(cipher), Length(cipher.size()), &info, nullptr, 0, Out(plain),
+        Cng().Decrypt(aes.Get(), In(cipher), Length(cipher.size()), &info, nullptr, 0, Out(plain),
                       Length(plain.size()), &written, 0);
     if (status == kAuthTagMismatch) {
         SecureWipe(plain.data(), plain.size());

@@ -62,20 +62,30 @@ void Win32Form::CreateHandle() {
         !settings_.OwnTaskbarEntry && mainForm && mainForm != this ? mainForm->Handle() : nullptr;
     const DWORD style = FormStyle(settings_);
     const DWORD exStyle = FormExStyle(settings_);
-    const HWND window =
-        CreateWindowExW(exStyle, kFormWindowClass, Wide(caption_), style, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 0, 0, owner, nullptr, application_.Instance(), this);
+    // Made at its size for the system's DPI, which is the DPI of the monitor it opens on but
+    // where monitors differ; there it is sized again below.
+    const UINT systemDpi = GetDpiForSystem();
+    const SIZE size = FrameSize(systemDpi);
+    const HWND window = CreateWindowExW(exStyle, kFormWindowClass, Wide(caption_), style,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, owner,
+                                        nullptr, application_.Instance(), this);
     if (!window)
         throw std::runtime_error("cannot create a window (error " + std::to_string(GetLastError()) +
                                  ")");
-    // The client area in 96-DPI pixels, at the DPI of the monitor the window is on.
-    const UINT dpi = Dpi();
+    if (const UINT dpi = Dpi(); dpi != systemDpi) {
+        const SIZE scaled = FrameSize(dpi);
+        SetWindowPos(window_, nullptr, 0, 0, scaled.cx, scaled.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Raise(OnHandleCreated);
+}
+
+SIZE Win32Form::FrameSize(UINT dpi) const {
+    // The client area in 96-DPI pixels, at `dpi`, with the frame around it.
     RECT frame{0, 0, MulDiv(settings_.ClientWidth, static_cast<int>(dpi), 96),
                MulDiv(settings_.ClientHeight, static_cast<int>(dpi), 96)};
-    AdjustWindowRectExForDpi(&frame, style, FALSE, exStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Raise(OnHandleCreated);
+    AdjustWindowRectExForDpi(&frame, FormStyle(settings_), FALSE, FormExStyle(settings_), dpi);
+    return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 Win32Form::~Win32Form() {

@@ -49,6 +49,8 @@ public:
 
 private:
     void CreateHandle();
+    // The window's outer size for its client area at `dpi`.
+    SIZE FrameSize(UINT dpi) const;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Centres the window on the screen or over the main form, the first time it is shown.
