@@ -3,7 +3,6 @@
 // (the main form) and the hidden portal window; then the message loop; then everything goes
 // in reverse order and the process ends with exit code 0. Asked --version or --help, it
 // answers and ends at once.
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,7 +127,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         // Only start-up can get here (no display, for example): every handler of the running
         // program goes through the application's default exception handling.
-        std::cerr << "kolve-b2b: " << e.what() << '\n';
+        ReportStartFailure(std::string("kolve-b2b: ") + e.what() + "\n");
         return 1;
     }
 }

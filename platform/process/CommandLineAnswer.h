@@ -1,4 +1,5 @@
-// The answer to a command-line question such as --version, given to the user who asked.
+// The answer to a command-line question such as --version, and the reason a start failed,
+// given to the user who started the program.
 #pragma once
 
 #include <string>
@@ -10,5 +11,10 @@ namespace kolve {
 // its own: the text goes to its standard output when that was redirected, else to the console
 // of the command line it was started from, else into a message box.
 void GiveCommandLineAnswer(const std::string& utf8Text);
+
+// Tells the user why the program could not start (`utf8Text`, ending with a line break), before
+// it has any window: standard error on Linux; on Windows its standard error when that was
+// redirected, else the console of the command line it was started from, else an error box.
+void ReportStartFailure(const std::string& utf8Text);
 
 } // namespace kolve

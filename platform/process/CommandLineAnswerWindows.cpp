@@ -28,19 +28,28 @@ bool WriteTo(HANDLE handle, const std::string& utf8Text) {
                      nullptr) != 0;
 }
 
+// Writes `utf8Text` to the standard handle `which` when it was redirected, else to the console
+// of the command line that started the program, when there is one; else shows it in a box
+// with `icon`. A GUI program inherits a redirected handle; it has no console of its own.
+void Give(DWORD which, const std::string& utf8Text, UINT icon) {
+    HANDLE handle = GetStdHandle(which);
+    if (!Usable(handle) && AttachConsole(ATTACH_PARENT_PROCESS))
+        handle = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    if (Usable(handle) && WriteTo(handle, utf8Text))
+        return;
+    // Started from the desktop: nobody reads an output, so the text is shown.
+    MessageBoxW(nullptr, Utf8ToWide(utf8Text).c_str(), L"Kolve B2B", MB_OK | icon);
+}
+
 } // namespace
 
 void GiveCommandLineAnswer(const std::string& utf8Text) {
-    // A redirected output is inherited even by a GUI program; without one, the console of
-    // the command line that started it is borrowed, when there is one.
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (!Usable(output) && AttachConsole(ATTACH_PARENT_PROCESS))
-        output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
-    if (Usable(output) && WriteTo(output, utf8Text))
-        return;
-    // Started from the desktop: nobody reads an output, so the answer is shown.
-    MessageBoxW(nullptr, Utf8ToWide(utf8Text).c_str(), L"Kolve B2B", MB_OK | MB_ICONINFORMATION);
+    Give(STD_OUTPUT_HANDLE, utf8Text, MB_ICONINFORMATION);
+}
+
+void ReportStartFailure(const std::string& utf8Text) {
+    Give(STD_ERROR_HANDLE, utf8Text, MB_ICONERROR);
 }
 
 } // namespace kolve
