@@ -78,6 +78,8 @@ void RandomBytes(WritableBytes out) {
 }
 
 void SecureWipe(void* data, std::size_t size) {
+    if (size == 0)
+        return; // an empty container may have no storage: explicit_bzero wants an address
     explicit_bzero(data, size);
 }
 

@@ -305,6 +305,9 @@ TEST(SecureWipe, ZeroesExactlyTheGivenBytes) {
     Bytes bytes = Ascii("secret key bytes");
     SecureWipe(bytes.data() + 2, 10);
     EXPECT_EQ(bytes, Ascii(std::string("se") + std::string(10, '\0') + "ytes"));
+    // An empty range may have no address at all (an empty vector's data()): the sanitizer lane
+    // fails the test if anything underneath is called with it.
+    SecureWipe(nullptr, 0);
 }
 
 } // namespace
