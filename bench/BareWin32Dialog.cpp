@@ -2,8 +2,9 @@
 // the sign-in dialog's title, size and visible content, made the plainest way: the system's
 // standard controls in the look of today's Windows (common controls 6, which its manifest asks
 // for, as every current Windows program does): the caption and version labels, three labels,
-// three edits, a button and a check box, in the dialog's fonts, and the banner as a bitmap control showing the BMP
-// given on the command line (the picture at the size it is drawn). Nothing drawn by hand.
+// three edits, a button and a check box, in the dialog's fonts, and the banner as a bitmap
+// control showing the BMP given on the command line (the picture at the size it is drawn).
+// Nothing drawn by hand.
 // It exits when closed.
 //   bare-win32-dialog [BANNER.bmp]
 #include <windows.h>

@@ -34,9 +34,9 @@ GList* IconsBesideExecutable(const std::string& name) {
         // a size.
         const std::string folder = size.path().filename().string();
         int width = 0;
-        const auto [end, failure] =
-            std::from_chars(folder.data(), folder.data() + folder.size(), width);
-        if (failure != std::errc() || end == folder.data() || width > kLargestWindowIcon)
+        const auto failure =
+            std::from_chars(folder.data(), folder.data() + folder.size(), width).ec;
+        if (failure != std::errc() || width > kLargestWindowIcon)
             continue;
         const auto png = size.path() / "apps" / (name + ".png");
         if (!std::filesystem::is_regular_file(png, error))

@@ -17,6 +17,11 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 #ifdef _WIN32
 // Converts UTF-8 to the wide text of Windows' W functions (UTF-16 there), as Utf8ToUtf16 does.
 std::wstring Utf8ToWide(std::string_view utf8);
+
+// UTF-16 text as the wide characters Windows' W functions take: the same 16-bit units.
+inline const wchar_t* Wide(const std::u16string& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
 #endif
 
 // Appends the UTF-8 form of one code point (at most U+10FFFF) to `out`.

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/browser/PinnedCertificate.h"
 #include "platform/browser/BrowserPages.h"
+#include "platform/browser/PinnedCertificate.h"
 #include "platform/text/Utf.h"
 
 namespace kolve {
@@ -12,13 +12,12 @@ namespace {
 
 using namespace webview2;
 
-using ControllerHandler =
-    ComHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
-               IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
-               ICoreWebView2Controller*>;
-using TitleHandler = ComHandler<ICoreWebView2DocumentTitleChangedEventHandler,
-                                IID_ICoreWebView2DocumentTitleChangedEventHandler,
-                                ICoreWebView2*, IUnknown*>;
+using ControllerHandler = ComHandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+                                     IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+                                     HRESULT, ICoreWebView2Controller*>;
+using TitleHandler =
+    ComHandler<ICoreWebView2DocumentTitleChangedEventHandler,
+               IID_ICoreWebView2DocumentTitleChangedEventHandler, ICoreWebView2*, IUnknown*>;
 using ProcessFailedHandler =
     ComHandler<ICoreWebView2ProcessFailedEventHandler, IID_ICoreWebView2ProcessFailedEventHandler,
                ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
@@ -26,10 +25,6 @@ using CertificateHandler =
     ComHandler<ICoreWebView2ServerCertificateErrorDetectedEventHandler,
                IID_ICoreWebView2ServerCertificateErrorDetectedEventHandler, ICoreWebView2*,
                ICoreWebView2ServerCertificateErrorDetectedEventArgs*>;
-
-const wchar_t* Wide(const std::u16string& text) {
-    return reinterpret_cast<const wchar_t*>(text.c_str());
-}
 
 // Takes a string the runtime handed out (freed with CoTaskMemFree).
 std::u16string TakeString(LPWSTR text) {
@@ -70,8 +65,8 @@ bool WebView2Browser::CreateBrowser(WebViewWindowParent& parent) {
         return false;
     creating_ = true;
     parent_ = host;
-    const auto handler = ControllerHandler::Make(
-        [this](HRESULT result, ICoreWebView2Controller* controller) {
+    const auto handler =
+        ControllerHandler::Make([this](HRESULT result, ICoreWebView2Controller* controller) {
             return ControllerCreated(result, controller);
         });
     const HRESULT result =
@@ -126,8 +121,8 @@ HRESULT WebView2Browser::ConnectEvents() {
         return S_OK;
     });
     recovery_ = std::make_unique<WebView2CrashRecovery>(application_, view.Get());
-    const auto failures =
-        ProcessFailedHandler::Make([this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+    const auto failures = ProcessFailedHandler::Make(
+        [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
             ProcessFailedKind kind{};
             if (args && SUCCEEDED(args->get_ProcessFailedKind(&kind)))
                 application_.Invoke([this, kind] { recovery_->ProcessFailed(kind); });

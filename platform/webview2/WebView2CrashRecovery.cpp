@@ -13,10 +13,6 @@ constexpr int kReloadDelayMs = 3000;
 // The address a page shown from a string has.
 constexpr char16_t kBlank[] = u"about:blank";
 
-const wchar_t* Wide(const std::u16string& text) {
-    return reinterpret_cast<const wchar_t*>(text.c_str());
-}
-
 } // namespace
 
 WebView2CrashRecovery::WebView2CrashRecovery(Application& application, ICoreWebView2* view)

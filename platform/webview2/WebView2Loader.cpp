@@ -103,15 +103,14 @@ std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
         return u"Programın klasöründeki WebView2Loader.dll bir WebView2 yükleyicisi değil. "
                u"Programı yeniden kurun.";
 
-    auto handler = ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-                              IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-                              HRESULT, ICoreWebView2Environment*>::
-        Make([this](HRESULT result, ICoreWebView2Environment* environment) {
+    auto handler =
+        ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+                   IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+                   ICoreWebView2Environment*>::Make([this](HRESULT result,
+                                                           ICoreWebView2Environment* environment) {
             return EnvironmentCreated(result, environment);
         });
-    const HRESULT result =
-        create(nullptr, reinterpret_cast<const wchar_t*>(userDataFolder_.c_str()), nullptr,
-               handler.Get());
+    const HRESULT result = create(nullptr, userDataFolder_.c_str(), nullptr, handler.Get());
     if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
         return kRuntimeMissing + std::u16string(kInstallRuntime);
     if (FAILED(result))

@@ -23,10 +23,6 @@ inline COLORREF ToColorRef(Rgb color) {
     return RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
 }
 
-inline const wchar_t* Wide(const std::u16string& text) {
-    return reinterpret_cast<const wchar_t*>(text.c_str());
-}
-
 inline std::u16string WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), int(text.size()))));
@@ -71,7 +67,7 @@ public:
             CreateFontW(-MulDiv(spec_.HeightPx, static_cast<int>(dpi), 96), 0, 0, 0,
                         spec_.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, win32controls::Wide(face));
+                        DEFAULT_PITCH | FF_DONTCARE, Wide(face));
         return previous;
     }
 

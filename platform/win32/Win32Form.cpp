@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/text/Utf.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/WindowClass.h"
 
@@ -15,10 +16,6 @@ namespace {
 constexpr wchar_t kFormWindowClass[] = L"KolveB2BForm";
 // The program's icon in the executable's resources.
 constexpr int kIconResource = 1;
-
-const wchar_t* Wide(const std::u16string& text) {
-    return reinterpret_cast<const wchar_t*>(text.c_str());
-}
 
 DWORD FormStyle(const FormSettings& settings) {
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -113,7 +110,7 @@ void Win32Form::SetCaption(const std::u16string& caption) {
 }
 
 void Win32Form::Show() {
-    Handle();
+    Handle(); // the window exists when OnShow runs, as the framework's does
     Raise(OnShow);
     if (!placed_)
         PlaceFirstTime();

@@ -1,6 +1,8 @@
 // Modal message boxes through MessageBoxW.
 #include "platform/win32/Win32MessageBox.h"
 
+#include "platform/text/Utf.h"
+
 namespace kolve {
 
 UINT MessageBoxStyle(MessageIcon icon) {
@@ -21,9 +23,7 @@ void ShowWin32MessageBox(HWND owner, const std::u16string& text, const std::u16s
                          MessageIcon icon) {
     // Without an owner the box still blocks every window of the thread, as a modal box must.
     const UINT modality = owner ? MB_APPLMODAL : MB_TASKMODAL;
-    MessageBoxW(owner, reinterpret_cast<const wchar_t*>(text.c_str()),
-                reinterpret_cast<const wchar_t*>(caption.c_str()),
-                MessageBoxStyle(icon) | modality);
+    MessageBoxW(owner, Wide(text), Wide(caption), MessageBoxStyle(icon) | modality);
 }
 
 } // namespace kolve
