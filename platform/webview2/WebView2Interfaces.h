@@ -298,4 +298,17 @@ using CreateCoreWebView2EnvironmentWithOptionsFunction = HRESULT(STDAPICALLTYPE*
     PCWSTR browserExecutableFolder, PCWSTR userDataFolder, IUnknown* environmentOptions,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler);
 
+// The runtime's own kind of installation, as its client library is told it: an installed
+// (Evergreen) runtime, or one in a folder of the program's choosing (fixed version).
+enum RuntimeKind : int { InstalledRuntime = 0, FixedVersionRuntime = 1 };
+
+// The function the runtime's client library (EmbeddedBrowserWebView.dll in the runtime's
+// version folder) exports, which WebView2Loader.dll calls in turn: the same contract, with
+// whether to join a browser process already running for the same profile and the kind of
+// installation instead of the runtime's folder.
+using CreateWebViewEnvironmentWithOptionsInternalFunction = HRESULT(STDMETHODCALLTYPE*)(
+    bool checkRunningInstance, RuntimeKind runtimeKind, PCWSTR userDataFolder,
+    IUnknown* environmentOptions,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler);
+
 } // namespace kolve::webview2

@@ -1,14 +1,18 @@
-// Starting the WebView2 environment: the profile folder, the trusted certificate, the loader
-// library and its one function.
+// Starting the WebView2 environment: the profile folder, the trusted certificate, then the
+// function that creates the environment, from Microsoft's loader library beside the program or
+// from the installed runtime's own client library.
 #include "platform/webview2/WebView2Loader.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/browser/DataFolderCheck.h"
 #include "platform/browser/PinnedCertificate.h"
+#include "platform/process/ExecutablePath.h"
 #include "platform/text/Utf.h"
+#include "platform/webview2/RuntimeLocation.h"
 #include "platform/webview2/WebView2Browser.h"
 #include "platform/webview2/WebView2WindowParent.h"
 #include "platform/win32/Win32Form.h"
@@ -20,14 +24,15 @@ using namespace webview2;
 
 constexpr wchar_t kLoaderLibrary[] = L"WebView2Loader.dll";
 constexpr char kCreateEnvironment[] = "CreateCoreWebView2EnvironmentWithOptions";
+constexpr char kCreateEnvironmentInternal[] = "CreateWebViewEnvironmentWithOptionsInternal";
 
-constexpr char16_t kInstallRuntime[] =
-    u"Microsoft Edge WebView2 Runtime'ı (Evergreen) Microsoft'un sitesinden indirip kurun.";
-constexpr char16_t kLoaderMissing[] =
-    u"WebView2Loader.dll programın klasöründe bulunamadı. Programı yeniden kurun; kurulum "
-    u"WebView2Loader.dll dosyasını programın yanına koyar.";
 constexpr char16_t kRuntimeMissing[] =
     u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı. ";
+
+using EnvironmentHandler =
+    ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+               IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+               ICoreWebView2Environment*>;
 
 // "0x80004005": how Windows error codes are usually quoted.
 std::u16string HexCode(unsigned long code) {
@@ -36,9 +41,27 @@ std::u16string HexCode(unsigned long code) {
     return Utf8ToUtf16(text);
 }
 
-bool IsMissingFileError(DWORD error) {
-    return error == ERROR_MOD_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ||
-           error == ERROR_PATH_NOT_FOUND;
+bool IsFile(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// By full path only: a library of that name elsewhere on the search path is never taken. Its
+// own dependencies are looked for beside it first.
+HMODULE LoadByFullPath(const std::filesystem::path& library) {
+    return LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+template <class Function> Function Export(HMODULE library, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// The text for an error the environment's creation returned or reported.
+std::u16string EnvironmentError(HRESULT result) {
+    if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
+        return kRuntimeMissing + std::u16string(kInstallRuntime);
+    return u"Microsoft Edge WebView2 tarayıcı ortamı oluşturulamadı (hata " + HexCode(result) +
+           u"). " + kInstallRuntime;
 }
 
 } // namespace
@@ -86,37 +109,73 @@ std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
     if (auto error = ReadTrustedCertificate())
         return error;
 
-    // By full path only: a library of that name elsewhere on the search path is never taken.
-    // Its own dependencies are looked for beside it first.
-    const std::filesystem::path library = folder_ / kLoaderLibrary;
-    library_ = LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!library_) {
-        const DWORD error = GetLastError();
-        if (IsMissingFileError(error))
-            return std::u16string(kLoaderMissing);
-        return u"Programın klasöründeki WebView2Loader.dll yüklenemedi (hata " + HexCode(error) +
-               u"); dosya bozuk ya da bu Windows için değil. Programı yeniden kurun.";
-    }
-    const auto create = reinterpret_cast<CreateCoreWebView2EnvironmentWithOptionsFunction>(
-        reinterpret_cast<void*>(GetProcAddress(library_, kCreateEnvironment)));
-    if (!create)
-        return u"Programın klasöründeki WebView2Loader.dll bir WebView2 yükleyicisi değil. "
-               u"Programı yeniden kurun.";
-
-    auto handler =
-        ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-                   IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
-                   ICoreWebView2Environment*>::Make([this](HRESULT result,
-                                                           ICoreWebView2Environment* environment) {
+    auto handler = EnvironmentHandler::Make(
+        [this](HRESULT result, ICoreWebView2Environment* environment) {
             return EnvironmentCreated(result, environment);
         });
-    const HRESULT result = create(nullptr, userDataFolder_.c_str(), nullptr, handler.Get());
-    if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
-        return kRuntimeMissing + std::u16string(kInstallRuntime);
+    // Microsoft's loader library beside the program, when a release ships it, else the
+    // runtime's own client library, found as that loader would find it.
+    const std::filesystem::path loaderLibrary = folder_ / kLoaderLibrary;
+    const HRESULT result = IsFile(loaderLibrary) ? CallLoaderLibrary(loaderLibrary, handler.Get())
+                                                 : CallRuntime(handler.Get());
+    if (requestError_)
+        return std::exchange(requestError_, std::nullopt);
     if (FAILED(result))
-        return u"Microsoft Edge WebView2 çalışma zamanı başlatılamadı (hata " + HexCode(result) +
-               u"). " + kInstallRuntime;
+        return EnvironmentError(result);
     return std::nullopt;
+}
+
+HRESULT WebView2Loader::CallLoaderLibrary(
+    const std::filesystem::path& library,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    runtimeDescription_ = u"WebView2Loader.dll: " + library.u16string();
+    library_ = LoadByFullPath(library);
+    if (!library_) {
+        requestError_ = u"Programın klasöründeki WebView2Loader.dll yüklenemedi (hata " +
+                        HexCode(GetLastError()) +
+                        u"); dosya bozuk ya da bu Windows için değil. Programı yeniden kurun.";
+        return E_FAIL;
+    }
+    const auto create =
+        Export<CreateCoreWebView2EnvironmentWithOptionsFunction>(library_, kCreateEnvironment);
+    if (!create) {
+        requestError_ = u"Programın klasöründeki WebView2Loader.dll bir WebView2 yükleyicisi "
+                        u"değil. Programı yeniden kurun.";
+        return E_FAIL;
+    }
+    return create(nullptr, userDataFolder_.c_str(), nullptr, handler);
+}
+
+HRESULT WebView2Loader::CallRuntime(
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    const RuntimeSearch search = FindWebView2Runtime(folder_ / ExecutablePath().filename());
+    if (!search.runtime) {
+        requestError_ = search.problem;
+        return E_FAIL;
+    }
+    const RuntimeInstallation& runtime = *search.runtime;
+    runtimeDescription_ = u"WebView2 " + (runtime.version.empty() ? u"(sabit sürüm)" : runtime.version) +
+                          u": " + runtime.folder.u16string() + u" (" + runtime.source +
+                          u"; programın kendi yükleyicisi)";
+    library_ = LoadByFullPath(runtime.clientLibrary);
+    if (!library_) {
+        requestError_ = u"WebView2 çalışma zamanının tarayıcı kitaplığı " +
+                        runtime.clientLibrary.u16string() + u" yüklenemedi (hata " +
+                        HexCode(GetLastError()) + u"). " + kInstallRuntime;
+        return E_FAIL;
+    }
+    const auto create = Export<CreateWebViewEnvironmentWithOptionsInternalFunction>(
+        library_, kCreateEnvironmentInternal);
+    if (!create) {
+        requestError_ = u"WebView2 çalışma zamanının tarayıcı kitaplığı " +
+                        runtime.clientLibrary.u16string() +
+                        u" ortam oluşturma işlevini sunmuyor; bu sürüm bu programla "
+                        u"açılamıyor. " + kInstallRuntime;
+        return E_FAIL;
+    }
+    // A browser process that another copy of the program runs for the same profile is joined,
+    // as Microsoft's loader does.
+    return create(true, runtime.kind, userDataFolder_.c_str(), nullptr, handler);
 }
 
 std::optional<std::u16string> WebView2Loader::ReadTrustedCertificate() {
@@ -137,11 +196,8 @@ HRESULT WebView2Loader::EnvironmentCreated(HRESULT result, ICoreWebView2Environm
     application_.Invoke([&] {
         if (SUCCEEDED(result) && environment)
             environment_ = ComRef<ICoreWebView2Environment>(environment);
-        else if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
-            AddError(kRuntimeMissing + std::u16string(kInstallRuntime));
         else
-            AddError(u"Microsoft Edge WebView2 tarayıcı ortamı oluşturulamadı (hata " +
-                     HexCode(result) + u"). " + kInstallRuntime);
+            AddError(EnvironmentError(SUCCEEDED(result) ? E_UNEXPECTED : result));
     });
     return S_OK;
 }

@@ -1,8 +1,10 @@
 // WebView2Loader: the process-wide browser loader on Windows, together with the factory of
 // the window parents and browsers that live in its shared environment. Starting it checks the
-// profile folder, loads WebView2Loader.dll from the executable's folder by its full path and
-// asks it for the environment; the environment, or the reason there is none, arrives later on
-// the user-interface thread through the message loop.
+// profile folder and asks for the environment: from WebView2Loader.dll when one lies in the
+// executable's folder (a release may ship Microsoft's), else from the installed runtime's own
+// client library, found from the facts the runtime publishes (RuntimeLocation.h); either is
+// loaded by its full path. The environment, or the reason there is none, arrives later on the
+// user-interface thread through the message loop.
 #pragma once
 
 #include <filesystem>
@@ -51,9 +53,16 @@ public:
     const std::string& TrustedCertificateDer() const { return trustedDer_; }
 
 private:
-    // Everything up to the call into the loader library; returns the error text, or nothing
-    // when the environment is on its way.
+    // Everything up to the call that creates the environment; returns the error text, or
+    // nothing when the environment is on its way.
     std::optional<std::u16string> RequestEnvironment();
+    // The call through Microsoft's loader library, or through the runtime's client library.
+    // A failure before the call leaves its text in requestError_.
+    HRESULT CallLoaderLibrary(const std::filesystem::path& library,
+                              webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*
+                                  handler);
+    HRESULT
+    CallRuntime(webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
     std::optional<std::u16string> ReadTrustedCertificate();
     HRESULT EnvironmentCreated(HRESULT result, webview2::ICoreWebView2Environment* environment);
     void AddError(const std::u16string& line);
@@ -66,7 +75,9 @@ private:
     std::string trustedDer_;
     std::u16string portalOrigin_;
     bool started_ = false;
-    HMODULE library_ = nullptr;
+    HMODULE library_ = nullptr; // the loader library or the runtime's client library
+    std::optional<std::u16string> requestError_;
+    std::u16string runtimeDescription_; // which runtime, through which library: filled by the start
     webview2::ComRef<webview2::ICoreWebView2Environment> environment_;
     std::unique_ptr<Timer> report_; // reports an error found during the start, from the loop
     bool failed_ = false;

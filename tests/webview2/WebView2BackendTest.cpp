@@ -17,21 +17,27 @@
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"
 #include "tests/support/TempDir.h"
+#include "tests/webview2/FakeRuntimeInstall.h"
 
 namespace kolve::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ProgramFolder() {
+fs::path ProgramFile() {
     wchar_t program[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, program, MAX_PATH);
-    return fs::path(program).parent_path();
+    return program;
 }
+fs::path ProgramFolder() { return ProgramFile().parent_path(); }
 
-// The fake library, built beside the test programs' folder.
+// The fake libraries, built beside the test programs' folder.
 fs::path FakeLoaderLibrary() {
     return ProgramFolder().parent_path() / "tests" / "fake-webview2" / "WebView2Loader.dll";
+}
+fs::path FakeRuntimeLibrary() {
+    return ProgramFolder().parent_path() / "tests" / "fake-webview2-runtime" /
+           "EmbeddedBrowserWebView.dll";
 }
 
 // Two certificates in PEM that differ in their bytes; only the bytes are compared.
@@ -179,8 +185,11 @@ TEST_F(WebView2Backend, EachFailureOfTheStartIsAnInitializationErrorSayingWhatTo
         const char16_t* says;
         bool pinsCertificate = false; // portal.ini names a TrustedCertificate
     } cases[] = {
-        {"no loader library", [&] { fs::remove(Dir() / "WebView2Loader.dll"); },
-         u"WebView2Loader.dll programın klasöründe bulunamadı. Programı yeniden kurun"},
+        {"no loader library and no runtime installed",
+         [&] { fs::remove(Dir() / "WebView2Loader.dll"); },
+         u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı. Microsoft Edge "
+         u"WebView2 Runtime'ı (Evergreen) Microsoft'un sitesinden "
+         u"(https://developer.microsoft.com/microsoft-edge/webview2/) indirip kurun."},
         {"another library of that name",
          [&] {
              fs::copy_file(otherLibrary, Dir() / "WebView2Loader.dll",
@@ -198,6 +207,7 @@ TEST_F(WebView2Backend, EachFailureOfTheStartIsAnInitializationErrorSayingWhatTo
          [&] { WriteFile(Dir() / "pinned.pem", "not a certificate"); },
          u"TrustedCertificate dosyası", true},
     };
+    const FakeRuntimeInstall noRuntime;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
@@ -337,6 +347,146 @@ TEST_F(WebView2Backend, OnlyThePinnedCertificateOnThePortalHostIsAccepted) {
         })) << Log();
         EXPECT_EQ(Logged("certificate accepted"), c.accepted) << Log();
         EXPECT_EQ(Logged("put_Action 0"), c.accepted) << Log();
+    }
+}
+
+// Without WebView2Loader.dll beside the program, the runtime is found from what the registry
+// records and loaded from its version folder; the folder an override names replaces the search.
+TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFromItsFolder) {
+    using Place = FakeRuntimeInstall::Place;
+    struct Recorded {
+        Place place;
+        const wchar_t* version;
+        bool laid = true;           // the version folder holds a client library
+        bool library = true;        // ... the fake one; else a library without its function
+        const char* fakeSettings = ""; // the fake's settings beside it
+    };
+    const struct {
+        const char* name;
+        std::vector<Recorded> recorded;
+        const char* variable = nullptr; // names a runtime folder, relative to the program's
+        const char* policy = nullptr;   // ... by policy
+        bool loaderLibrary = false;     // WebView2Loader.dll lies beside the program
+        const char* uses = nullptr;     // the runtime folder the environment comes from
+        int kind = 0;                   // as the client library is told
+        const char16_t* says = nullptr; // or the error
+    } cases[] = {
+        {"none recorded", {}, nullptr, nullptr, false, nullptr, 0,
+         u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı. Microsoft Edge "
+         u"WebView2 Runtime'ı (Evergreen) Microsoft'un sitesinden "
+         u"(https://developer.microsoft.com/microsoft-edge/webview2/) indirip kurun."},
+        {"per user only", {{Place::User, L"120.0.2210.91"}}, nullptr, nullptr, false,
+         "User/120.0.2210.91"},
+        {"per machine only, 32-bit view", {{Place::Machine32, L"120.0.2210.91"}}, nullptr,
+         nullptr, false, "Machine32/120.0.2210.91"},
+        {"per machine only, 64-bit view", {{Place::Machine64, L"120.0.2210.91"}}, nullptr,
+         nullptr, false, "Machine64/120.0.2210.91"},
+        {"both, the user's newer",
+         {{Place::Machine32, L"119.0.2151.58"}, {Place::User, L"121.0.2277.83"}}, nullptr,
+         nullptr, false, "User/121.0.2277.83"},
+        {"both, the machine's newer by a number, not by its text",
+         {{Place::Machine32, L"121.0.2277.10"}, {Place::User, L"121.0.2277.9"}}, nullptr,
+         nullptr, false, "Machine32/121.0.2277.10"},
+        {"the newest's version folder missing",
+         {{Place::User, L"122.0.1.0", false}, {Place::Machine32, L"120.0.2210.91"}}, nullptr,
+         nullptr, false, "Machine32/120.0.2210.91"},
+        {"the only version folder missing", {{Place::User, L"122.0.1.0", false}}, nullptr,
+         nullptr, false, nullptr, 0,
+         u"Microsoft Edge WebView2 çalışma zamanı 122.0.1.0 kayıtlı, ama sürüm klasöründe "
+         u"tarayıcı kitaplığı yok"},
+        {"unreadable values only",
+         {{Place::User, nullptr}, {Place::Machine32, L"yüz yirmi"}, {Place::Machine64, L"0.0.0.0"}},
+         nullptr, nullptr, false, nullptr, 0,
+         u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı"},
+        {"an unreadable value beside a good one",
+         {{Place::User, nullptr}, {Place::Machine64, L"120.0.2210.91"}}, nullptr, nullptr, false,
+         "Machine64/120.0.2210.91"},
+        {"the override variable, relative to the program's folder",
+         {{Place::User, L"121.0.2277.83"}}, "Fixed", nullptr, false, "Fixed", 1},
+        {"the policy before the variable", {{Place::User, L"121.0.2277.83"}}, "Fixed", "Policy",
+         false, "Policy", 1},
+        {"an override folder without the library", {{Place::User, L"121.0.2277.83"}}, "Empty",
+         nullptr, false, nullptr, 0,
+         u"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER ile verilen WebView2 çalışma zamanı klasöründe "
+         u"tarayıcı kitaplığı yok"},
+        {"a client library without the function",
+         {{Place::User, L"120.0.2210.91", true, false}}, nullptr, nullptr, false, nullptr, 0,
+         u"ortam oluşturma işlevini sunmuyor"},
+        {"the runtime's environment failing",
+         {{Place::User, L"120.0.2210.91", true, true, "Environment=fail\r\n"}}, nullptr,
+         nullptr, false, nullptr, 0, u"tarayıcı ortamı oluşturulamadı (hata 0x80004005)"},
+        {"a loader library beside the program wins", {{Place::User, L"120.0.2210.91"}}, nullptr,
+         nullptr, true, "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        if (!c.loaderLibrary)
+            fs::remove(Dir() / "WebView2Loader.dll");
+        FakeRuntimeInstall install;
+        auto libraryFolder = [&](const std::string& runtime) {
+            return runtime == "." ? Dir() : Dir() / runtime / "EBWebView" / "x64";
+        };
+        for (const Recorded& r : c.recorded) {
+            const char* placeName[] = {"Machine32", "Machine64", "User"};
+            const fs::path location = Dir() / placeName[r.place];
+            if (!r.version) {
+                install.RecordNumber(r.place, 120);
+                continue;
+            }
+            install.Record(r.place, r.version, location);
+            if (!r.laid)
+                continue;
+            const fs::path laid = FakeRuntimeInstall::Lay(
+                location / r.version,
+                r.library ? FakeRuntimeLibrary() : ProgramFolder() / "Rijndael.dll");
+            WriteFile(laid / "fake-webview2.ini", std::string("[fake]\r\n") + r.fakeSettings);
+        }
+        for (const char* folder : {"Fixed", "Policy"})
+            FakeRuntimeInstall::Lay(Dir() / folder, FakeRuntimeLibrary());
+        fs::create_directories(Dir() / "Empty");
+        if (c.variable)
+            install.Variable(c.variable);
+        if (c.policy)
+            install.Policy(ProgramFile().filename().wstring(), Dir() / c.policy);
+
+        StartLoader();
+        if (!c.uses) {
+            const std::u16string error = LoaderError();
+            EXPECT_NE(error.find(c.says), std::u16string::npos) << Utf16ToUtf8(error);
+            continue;
+        }
+        const fs::path used = libraryFolder(c.uses);
+        const auto log = [&] { return ReadFile(used / "fake-webview2.log"); };
+        ASSERT_TRUE(RunUntil([&] { return loader->Initialized(); }))
+            << Utf16ToUtf8(loader->ErrorMessage()) << log();
+        const std::string userData = Utf16ToUtf8((Dir() / "CustomCache").u16string());
+        const std::string call =
+            c.loaderLibrary
+                ? "CreateCoreWebView2EnvironmentWithOptions browserFolder=(none) userDataFolder=" +
+                      userData + " options=(none)"
+                : "CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance=1 runtimeKind=" +
+                      std::to_string(c.kind) + " userDataFolder=" + userData + " options=(none)";
+        EXPECT_NE(("\n" + log()).find("\n" + call + "\n"), std::string::npos) << log();
+        // Exactly one runtime was asked.
+        for (const char* runtime : {"User/120.0.2210.91", "User/121.0.2277.83",
+                                    "Machine32/120.0.2210.91", "Machine64/120.0.2210.91", "Fixed",
+                                    "Policy", "."})
+            EXPECT_EQ(fs::exists(libraryFolder(runtime) / "fake-webview2.log"),
+                      runtime == std::string(c.uses))
+                << runtime;
+
+        // The browser comes from that runtime's environment and shows a page.
+        auto window = OpenWindow();
+        ASSERT_TRUE(window->browser->CreateBrowser(*window->parent));
+        ASSERT_TRUE(RunUntil([&] { return window->created == 1; })) << log();
+        window->browser->Navigate(u"https://portal.example.com/");
+        ASSERT_TRUE(RunUntil([&] {
+            return !window->titles.empty() && window->titles.back() == u"https://portal.example.com/";
+        })) << log();
+        EXPECT_EQ(log().find("WRONG THREAD"), std::string::npos) << log();
+        window.reset();
+        loader.reset();
     }
 }
 

@@ -1,8 +1,10 @@
 // A test double of WebView2Loader.dll and the runtime behind it, for the tests under Wine,
-// where no WebView2 runtime can be had. It exports CreateCoreWebView2EnvironmentWithOptions and
-// implements the interfaces the program declares, as the program's declarations have them. It
-// records every call, one line each, in fake-webview2.log beside itself, and behaves as
-// fake-webview2.ini beside itself says ([fake] section):
+// where no WebView2 runtime can be had. It exports CreateCoreWebView2EnvironmentWithOptions, or,
+// built with KOLVE_FAKE_RUNTIME_CLIENT as the runtime's client library EmbeddedBrowserWebView.dll,
+// CreateWebViewEnvironmentWithOptionsInternal, and implements the interfaces the program
+// declares, as the program's declarations have them. It records every call, one line each, in
+// fake-webview2.log beside itself, and behaves as fake-webview2.ini beside itself says ([fake]
+// section):
 //   Runtime=missing         the function fails at once as without an installed runtime
 //   Environment=fail|wait   the environment fails, or waits for a file "environment-ready"
 //                           (or "environment-failed") to appear beside the library
@@ -371,14 +373,11 @@ void AwaitEnvironment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler
 
 } // namespace
 
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
-    PCWSTR browserExecutableFolder, PCWSTR userDataFolder, IUnknown* options,
-    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-    uiThread = GetCurrentThreadId();
-    Called(std::string("CreateCoreWebView2EnvironmentWithOptions browserFolder=") +
-           (browserExecutableFolder ? Utf8(browserExecutableFolder) : "(none)") +
-           " userDataFolder=" + (userDataFolder ? Utf8(userDataFolder) : "(none)") +
-           " options=" + (options ? "given" : "(none)"));
+namespace {
+
+// The environment's creation, as the runtime starts it: at once refused, or later, from the
+// message loop, created or failed.
+HRESULT StartEnvironment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     if (Setting(L"Runtime") == L"missing")
         return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     handler->AddRef();
@@ -389,6 +388,35 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
         Later([handler, fails = environment == L"fail"] { CompleteEnvironment(handler, fails); });
     return S_OK;
 }
+
+std::string Named(PCWSTR text) { return text ? Utf8(text) : "(none)"; }
+
+} // namespace
+
+#ifdef KOLVE_FAKE_RUNTIME_CLIENT
+// As the runtime's client library, EmbeddedBrowserWebView.dll in a runtime's version folder.
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
+CreateWebViewEnvironmentWithOptionsInternal(
+    bool checkRunningInstance, int runtimeKind, PCWSTR userDataFolder, IUnknown* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    uiThread = GetCurrentThreadId();
+    Called(std::string("CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance=") +
+           std::to_string(checkRunningInstance) + " runtimeKind=" + std::to_string(runtimeKind) +
+           " userDataFolder=" + Named(userDataFolder) + " options=" + (options ? "given" : "(none)"));
+    return StartEnvironment(handler);
+}
+#else
+// As Microsoft's loader library, WebView2Loader.dll beside the program.
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    PCWSTR browserExecutableFolder, PCWSTR userDataFolder, IUnknown* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    uiThread = GetCurrentThreadId();
+    Called("CreateCoreWebView2EnvironmentWithOptions browserFolder=" +
+           Named(browserExecutableFolder) + " userDataFolder=" + Named(userDataFolder) +
+           " options=" + (options ? "given" : "(none)"));
+    return StartEnvironment(handler);
+}
+#endif
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
