@@ -86,6 +86,9 @@ struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler : IUnknown {
 struct ICoreWebView2Environment : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
         HWND parentWindow, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) = 0;
+    WEBVIEW2_SLOT(CreateWebResourceResponse)
+    // The runtime's version, "120.0.2210.91"; freed with CoTaskMemFree.
+    virtual HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR* versionInfo) = 0;
 };
 
 // {4D00C0D1-9434-4EB6-8078-8697A560334F}

@@ -128,7 +128,8 @@ std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
 HRESULT WebView2Loader::CallLoaderLibrary(
     const std::filesystem::path& library,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-    runtimeDescription_ = u"WebView2Loader.dll: " + library.u16string();
+    runtimeVersion_ = u"?";
+    runtimeDescription_ = library.u16string() + u" (WebView2Loader.dll)";
     library_ = LoadByFullPath(library);
     if (!library_) {
         requestError_ = u"Programın klasöründeki WebView2Loader.dll yüklenemedi (hata " +
@@ -154,8 +155,8 @@ HRESULT WebView2Loader::CallRuntime(
         return E_FAIL;
     }
     const RuntimeInstallation& runtime = *search.runtime;
-    runtimeDescription_ = u"WebView2 " + (runtime.version.empty() ? u"(sabit sürüm)" : runtime.version) +
-                          u": " + runtime.folder.u16string() + u" (" + runtime.source +
+    runtimeVersion_ = runtime.version.empty() ? u"?" : runtime.version;
+    runtimeDescription_ = runtime.folder.u16string() + u" (" + runtime.source +
                           u"; programın kendi yükleyicisi)";
     library_ = LoadByFullPath(runtime.clientLibrary);
     if (!library_) {
@@ -194,9 +195,14 @@ std::optional<std::u16string> WebView2Loader::ReadTrustedCertificate() {
 
 HRESULT WebView2Loader::EnvironmentCreated(HRESULT result, ICoreWebView2Environment* environment) {
     application_.Invoke([&] {
-        if (SUCCEEDED(result) && environment)
+        if (SUCCEEDED(result) && environment) {
             environment_ = ComRef<ICoreWebView2Environment>(environment);
-        else
+            // The runtime's own word on its version, whichever library found it.
+            LPWSTR version = nullptr;
+            if (SUCCEEDED(environment->get_BrowserVersionString(&version)) && version)
+                runtimeVersion_ = reinterpret_cast<const char16_t*>(version);
+            CoTaskMemFree(version);
+        } else
             AddError(EnvironmentError(SUCCEEDED(result) ? E_UNEXPECTED : result));
     });
     return S_OK;

@@ -43,6 +43,13 @@ public:
     std::unique_ptr<WebViewWindowParent> CreateWindowParent(Form& form) override;
     std::unique_ptr<WebViewBrowser> CreateBrowser() override;
 
+    // Which runtime the start found, for support: "WebView2 120.0.2210.91: folder (where it
+    // was found; which library loaded it)"; empty until the start looked.
+    std::u16string RuntimeDescription() const {
+        return runtimeDescription_.empty()
+                   ? std::u16string()
+                   : u"WebView2 " + runtimeVersion_ + u": " + runtimeDescription_;
+    }
     // The shared environment; null until Initialized.
     webview2::ICoreWebView2Environment* Environment() const { return environment_.Get(); }
     // The origin set by SetPortalOrigin; empty when none was set.
@@ -77,7 +84,10 @@ private:
     bool started_ = false;
     HMODULE library_ = nullptr; // the loader library or the runtime's client library
     std::optional<std::u16string> requestError_;
-    std::u16string runtimeDescription_; // which runtime, through which library: filled by the start
+    // Which runtime, through which library, and its version: filled by the start, the version
+    // again by the runtime once the environment exists.
+    std::u16string runtimeDescription_;
+    std::u16string runtimeVersion_;
     webview2::ComRef<webview2::ICoreWebView2Environment> environment_;
     std::unique_ptr<Timer> report_; // reports an error found during the start, from the loop
     bool failed_ = false;

@@ -1,10 +1,10 @@
 // The Windows launcher end to end, driven like a user: kolve-b2b.exe from the Windows build,
 // under Wine on a private Xvfb display with openbox, typed into with xdotool. The portal
-// window's browser needs the WebView2 runtime, which cannot be had here. Without
-// WebView2Loader.dll the window reports that, and the tests check the sign-in up to the
-// hand-over and the remembered sign-in file; with the build's fake WebView2Loader.dll beside
-// the program (a test double that logs every call and reports through the message loop) the
-// portal window's own behaviour runs end to end.
+// window's browser needs the WebView2 runtime, which cannot be had here. Without one the window
+// reports that, and the tests check the sign-in up to the hand-over and the remembered sign-in
+// file; with the build's fake WebView2Loader.dll beside the program, or its fake runtime client
+// library installed where the registry says (test doubles that log every call and report
+// through the message loop), the portal window's own behaviour runs end to end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,9 @@ const std::string kPortalTitle = "^Kolve Q7RN";
 const std::string kApplicationTitle = "^Kolve B2B v3$";
 const fs::path kWindowsBin = KOLVE_WINDOWS_BIN_DIR;
 const fs::path kFakeWebView2 = KOLVE_WINDOWS_FAKE_WEBVIEW2_DIR;
+const fs::path kFakeRuntime = KOLVE_WINDOWS_FAKE_RUNTIME_DIR;
+const fs::path kZip = fs::path(KOLVE_WINDOWS_PACKAGE_DIR) /
+                      ("kolve-b2b-" + std::string(KOLVE_VERSION) + "-windows-x64.zip");
 
 // Points inside the dialog's client area at 100 % (pnlLogin lies at 2, 88).
 constexpr int kRememberBoxX = 2 + 21 + 8, kRememberBoxY = 88 + 135 + 9;
@@ -154,8 +157,15 @@ TEST_F(WindowsLauncherEndToEnd, SignsInWithTurkishLettersRemembersAndSignsInAgai
     Click(dialog, kCustomerEditX, kCustomerEditY);
     TypeSignIn("  C1001 ", "şahin", "Şifre 123");
 
-    // The dialog hands over; the portal window, as it is shown, says what its browser lacks.
-    EXPECT_TRUE(Contains(AnswerBox(kApplicationTitle, *first), "WebView2Loader.dll"));
+    // The dialog hands over; the portal window, as it is shown, says what its browser lacks
+    // and where to get it.
+    const auto texts = AnswerBox(kApplicationTitle, *first);
+    EXPECT_TRUE(Contains(texts, "Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı "
+                                "bulunamadı. Microsoft Edge WebView2 Runtime'ı (Evergreen) "
+                                "Microsoft'un sitesinden "
+                                "(https://developer.microsoft.com/microsoft-edge/webview2/) "
+                                "indirip kurun."))
+        << ::testing::PrintToString(texts);
     const std::string portalWindow = WaitFor(kPortalTitle, *first);
     ASSERT_FALSE(portalWindow.empty());
     EXPECT_TRUE(Gone(kDialogTitle)) << "the dialog hides after the hand-over";
@@ -289,12 +299,12 @@ protected:
 
     // The fake runtime's settings (see tests/webview2/fake) and portal.ini's extra lines.
     void Configure(const std::string& fake, const std::string& portalLines = "") {
-        WriteFile(app / "fake-webview2.ini", "[fake]\r\n" + fake);
+        WriteFile(fakeFolder / "fake-webview2.ini", "[fake]\r\n" + fake);
         std::string settings = kSettings;
         settings.insert(settings.find("[remember]"), portalLines);
         WriteFile(app / "portal.ini", settings);
     }
-    std::string FakeLog() const { return ReadFile(app / "fake-webview2.log"); }
+    std::string FakeLog() const { return ReadFile(fakeFolder / "fake-webview2.log"); }
     bool LogHas(const std::string& part) const { return FakeLog().find(part) != std::string::npos; }
     bool EventuallyLogged(const std::string& part) {
         return WaitUntil([&] { return LogHas(part); }, std::chrono::seconds(60));
@@ -320,6 +330,8 @@ protected:
             << run.Errors();
         EXPECT_FALSE(LogHas("WRONG THREAD")) << FakeLog();
     }
+
+    fs::path fakeFolder = app; // where the fake library lies, with its settings and log
 };
 
 TEST_F(WindowsPortalWindow, SignsInOpensTheLinkMaximisedAfterTheBlankPageAndFollowsTheTitle) {
@@ -428,6 +440,64 @@ TEST_F(WindowsPortalWindow, OnlyThePinnedCertificateOpensThePortal) {
         CloseAndExpectExitZero(window, *run);
         Prefix().EndPrograms();
     }
+}
+
+// The portable zip as a user unpacks it, which carries no WebView2Loader.dll, on a machine with
+// the runtime installed: the build's fake client library in the runtime's default per-machine
+// folder, its version recorded in the 32-bit registry view as the runtime's installer records it.
+class WindowsInstalledRuntime : public WindowsPortalWindow {
+protected:
+    void SetUp() override {
+        WindowsLauncherEndToEnd::SetUp();
+        if (IsSkipped())
+            return;
+        if (!fs::exists(kZip))
+            GTEST_SKIP() << "no " << kZip << ": run scripts/package-windows";
+        fs::remove_all(app);
+        const fs::path unpacked = dir / "unpacked";
+        const ProcessResult unzip = RunProcess("/usr/bin/unzip", {"-q", kZip.string(), "-d",
+                                                                  unpacked.string()});
+        ASSERT_EQ(unzip.exitCode, 0) << unzip.err;
+        fs::rename(unpacked / "Kolve B2B", app);
+        WriteFile(app / "portal.ini", kSettings);
+
+        const fs::path version = fs::path(Prefix().Env().at("WINEPREFIX")) / "drive_c" /
+                                 "Program Files (x86)" / "Microsoft" / "EdgeWebView" /
+                                 "Application" / kRuntimeVersion;
+        fakeFolder = version / "EBWebView" / "x64";
+        fs::create_directories(fakeFolder);
+        fs::copy_file(kFakeRuntime / "EmbeddedBrowserWebView.dll",
+                      fakeFolder / "EmbeddedBrowserWebView.dll",
+                      fs::copy_options::overwrite_existing);
+        fs::remove(fakeFolder / "fake-webview2.log");
+        const ProcessResult recorded = RunProcess(
+            "/usr/bin/wine",
+            {"reg", "add",
+             "HKLM\\SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\"
+             "{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}",
+             "/v", "pv", "/t", "REG_SZ", "/d", kRuntimeVersion, "/f", "/reg:32"},
+            "", Prefix().Env());
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    }
+
+    static constexpr char kRuntimeVersion[] = "120.0.2210.91";
+};
+
+TEST_F(WindowsInstalledRuntime, TheZipSignsInThroughTheInstalledRuntimeWithoutALoaderLibrary) {
+    EXPECT_FALSE(fs::exists(app / "WebView2Loader.dll")) << "the zip carries none";
+    Configure("Title=Portal C1001\r\n");
+    const auto run = StartAndSignIn("installed-runtime");
+    const std::string window = WaitFor("^Kolve Q7RN - Portal C1001$", *run);
+    ASSERT_FALSE(window.empty()) << FakeLog() << run->Errors();
+    const std::string log = FakeLog();
+    EXPECT_NE(log.find("CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance=1 "
+                       "runtimeKind=0 userDataFolder="),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\\CustomCache options=(none)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Navigate https://portal.example.com/Login/ClientNew?q="), std::string::npos)
+        << log;
+    CloseAndExpectExitZero(window, *run);
 }
 
 } // namespace

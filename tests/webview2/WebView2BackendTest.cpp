@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <windows.h>
@@ -468,6 +469,22 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
                 : "CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance=1 runtimeKind=" +
                       std::to_string(c.kind) + " userDataFolder=" + userData + " options=(none)";
         EXPECT_NE(("\n" + log()).find("\n" + call + "\n"), std::string::npos) << log();
+        // Support is told which runtime it is, where it was found and through which library.
+        const std::string uses = c.uses;
+        const std::map<std::string, std::string> foundBy = {
+            {"User", "HKCU; programın kendi yükleyicisi"},
+            {"Machine32", "HKLM (32 bit); programın kendi yükleyicisi"},
+            {"Machine64", "HKLM (64 bit); programın kendi yükleyicisi"},
+            {"Fixed", "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER; programın kendi yükleyicisi"},
+            {"Policy", "HKCU BrowserExecutableFolder ilkesi; programın kendi yükleyicisi"},
+            {".", "WebView2Loader.dll"}};
+        const std::string version = uses.find('/') == std::string::npos
+                                        ? (uses == "." ? "1.0.0.0" : uses)
+                                        : uses.substr(uses.find('/') + 1);
+        fs::path folder = uses == "." ? Dir() / "WebView2Loader.dll" : Dir() / uses;
+        EXPECT_EQ(Utf16ToUtf8(loader->RuntimeDescription()),
+                  "WebView2 " + version + ": " + Utf16ToUtf8(folder.make_preferred().u16string()) +
+                      " (" + foundBy.at(uses.substr(0, uses.find('/'))) + ")");
         // Exactly one runtime was asked.
         for (const char* runtime : {"User/120.0.2210.91", "User/121.0.2277.83",
                                     "Machine32/120.0.2210.91", "Machine64/120.0.2210.91", "Fixed",

@@ -325,6 +325,15 @@ private:
 
 class Environment final : public Counted<ICoreWebView2Environment> {
 public:
+    // The version of the runtime folder the library lies in (the fake loader's: 1.0.0.0).
+    HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR* version) override {
+        const std::wstring runtime = folder.substr(0, folder.rfind(L"\\EBWebView\\"));
+        const size_t name = runtime.find_last_of(L'\\');
+        *version = Copy(runtime.size() < folder.size() && name != std::wstring::npos
+                            ? runtime.substr(name + 1)
+                            : L"1.0.0.0");
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
         HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
         const HWND root = GetAncestor(parent, GA_ROOT);
