@@ -189,6 +189,14 @@ LRESULT CALLBACK Win32Form::WindowProc(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+HWND Win32Form::FirstTabStop() const {
+    const HWND first = GetNextDlgTabItem(window_, nullptr, FALSE);
+    const LONG_PTR style = first ? GetWindowLongPtrW(first, GWL_STYLE) : 0;
+    return first && IsChild(window_, first) && (style & WS_TABSTOP) && IsWindowEnabled(first)
+               ? first
+               : nullptr;
+}
+
 LRESULT Win32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
@@ -222,12 +230,16 @@ LRESULT Win32Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ACTIVATE:
         // A plain window does not remember its focused control as a dialog does: on leaving,
-        // the control is noted, and it gets the focus back on return.
+        // the control is noted, and it gets the focus back on return. The first time, the
+        // first control in the tab order gets it, as on a dialog, so that typing goes there.
         if (LOWORD(wParam) == WA_INACTIVE) {
             const HWND focus = GetFocus();
             lastFocus_ = focus && IsChild(window_, focus) ? focus : nullptr;
         } else if (lastFocus_ && IsWindow(lastFocus_) && IsChild(window_, lastFocus_)) {
             SetFocus(lastFocus_);
+            return 0;
+        } else if (const HWND first = FirstTabStop()) {
+            SetFocus(first);
             return 0;
         }
         break;

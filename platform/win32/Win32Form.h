@@ -52,6 +52,8 @@ private:
     // The window's outer size for its client area at `dpi`.
     SIZE FrameSize(UINT dpi) const;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The first enabled control in the tab order; null when the form has none.
+    HWND FirstTabStop() const;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Centres the window on the screen or over the main form, the first time it is shown.
     void PlaceFirstTime();

@@ -203,6 +203,19 @@ TEST_F(WindowsLauncherEndToEnd, SignsInWithTurkishLettersRemembersAndSignsInAgai
         << second->Errors();
 }
 
+TEST_F(WindowsLauncherEndToEnd, TypingStraightAfterTheDialogOpensGoesIntoTheCustomerCode) {
+    const auto run = Start("typing");
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty());
+    // No click: the keyboard alone, from the moment the dialog is on screen.
+    Key("alt+b"); // "Beni Hatırla"
+    TypeSignIn("ACME-7", "ali", "pw");
+    AnswerBox(kApplicationTitle, *run);
+    EXPECT_EQ(RememberedFile().rfind("[vqr]\r\nRememberMe=1\r\nCompany=ACME-7\r\nUser=ali\r\n", 0),
+              0u)
+        << RememberedFile();
+}
+
 TEST_F(WindowsLauncherEndToEnd, AnEmptyFieldIsNamedAndTheFocusGoesBackToIt) {
     const auto run = Start("empty");
     const std::string dialog = WaitFor(kDialogTitle, *run);

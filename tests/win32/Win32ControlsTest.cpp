@@ -284,6 +284,21 @@ TEST_F(Win32Controls, ButtonClicksWhileEnabledOnly) {
     EXPECT_EQ(clicks, 3);
 }
 
+TEST_F(Win32Controls, TheFirstEditHasTheFocusWhenTheFormOpensAndGetsItBackOnReturn) {
+    EXPECT_TRUE(company.Focused()) << "typing at once goes into the first edit";
+    password.SetFocus();
+    // Another window takes the activation and gives it back: the focus returns where it was.
+    FormSettings settings;
+    settings.Caption = u"Başka";
+    const auto other = application.CreateForm(settings);
+    other->Show();
+    application.ProcessMessages();
+    EXPECT_FALSE(password.Focused());
+    form.Show();
+    application.ProcessMessages();
+    EXPECT_TRUE(password.Focused());
+}
+
 TEST_F(Win32Controls, TabFollowsCreationAndSkipsTheCheckBox) {
     company.SetFocus();
     std::vector<HWND> visited{GetFocus()};
