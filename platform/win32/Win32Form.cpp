@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/text/Utf.h"
+#include "platform/win32/DpiAwareness.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/WindowClass.h"
 
@@ -61,7 +62,7 @@ void Win32Form::CreateHandle() {
     const DWORD exStyle = FormExStyle(settings_);
     // Made at its size for the system's DPI, which is the DPI of the monitor it opens on but
     // where monitors differ; there it is sized again below.
-    const UINT systemDpi = GetDpiForSystem();
+    const UINT systemDpi = SystemDpi();
     const SIZE size = FrameSize(systemDpi);
     const HWND window = CreateWindowExW(exStyle, kFormWindowClass, Wide(caption_), style,
                                         CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, owner,
@@ -81,7 +82,7 @@ SIZE Win32Form::FrameSize(UINT dpi) const {
     // The client area in 96-DPI pixels, at `dpi`, with the frame around it.
     RECT frame{0, 0, MulDiv(settings_.ClientWidth, static_cast<int>(dpi), 96),
                MulDiv(settings_.ClientHeight, static_cast<int>(dpi), 96)};
-    AdjustWindowRectExForDpi(&frame, FormStyle(settings_), FALSE, FormExStyle(settings_), dpi);
+    AdjustFrameForDpi(&frame, FormStyle(settings_), FormExStyle(settings_), dpi);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
@@ -136,8 +137,7 @@ void Win32Form::Maximize() {
 }
 
 UINT Win32Form::Dpi() const {
-    const UINT dpi = window_ ? GetDpiForWindow(window_) : 0;
-    return dpi ? dpi : 96;
+    return window_ ? WindowDpi(window_) : 96;
 }
 
 void Win32Form::PlaceFirstTime() {
