@@ -90,6 +90,25 @@ TEST_F(KolveLink, MachinePrintsFingerprintThenAdapter) {
                          Utf16ToUtf8(GetAdapterAddress()) + "\n");
 }
 
+TEST_F(KolveLink, MachineNeedsNoSettingsBesideItButReadsThemWhenThere) {
+    // A copy of the tool in a folder of its own, as support finds it before any set-up.
+    const std::filesystem::path tool = dir / "alone" / std::filesystem::path(kTool).filename();
+    std::filesystem::create_directories(tool.parent_path());
+    std::filesystem::copy_file(kTool, tool);
+    const std::string expected = Utf16ToUtf8(GetMachineFingerprint()) + "\n" +
+                                 Utf16ToUtf8(GetAdapterAddress()) + "\n";
+    const ProcessResult alone = RunProcess(tool.string(), {"--machine"});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_EQ(TextOutput(alone.out), expected);
+
+    // A portal.ini beside it is honoured: one it cannot read fails as for a link.
+    WriteFile(tool.parent_path() / "portal.ini", ReadFile(settings) + "[platform]\nCodePage=abc\n");
+    const ProcessResult bad = RunProcess(tool.string(), {"--machine"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("CodePage"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.out, "");
+}
+
 TEST_F(KolveLink, UsageErrorsExitWithTwo) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--customer", "C"},
                                                  {"--user", "U"},

@@ -25,7 +25,8 @@ constexpr char kUsage[] =
     "\n"
     "The first form reads the password from the first line of standard input (it is\n"
     "never taken from the command line) and prints the sign-in link as the only line.\n"
-    "The second prints this machine's fingerprint, then its adapter address.\n"
+    "The second prints this machine's fingerprint, then its adapter address; it needs\n"
+    "no settings file, but reads one that is there.\n"
     "FILE defaults to portal.ini beside this program.\n";
 
 struct Options {
@@ -82,15 +83,21 @@ std::string ReadPasswordLine() {
 }
 
 int Run(const Options& options) {
-    const kolve::PortalSettings settings = kolve::LoadPortalSettings(
+    const std::filesystem::path file =
         options.settings ? std::filesystem::path(kolve::Utf8ToUtf16(*options.settings))
-                         : kolve::DefaultSettingsPath());
-    kolve::UseCodePageSetting(settings.CodePage);
+                         : kolve::DefaultSettingsPath();
     if (options.machine) {
+        // The machine identity needs none of the portal's keys, only the code page: support
+        // asks for it before anything is set up, so without portal.ini beside the program the
+        // code page keeps its default. A settings file that is there, or named, is read.
+        if (options.settings || std::filesystem::exists(file))
+            kolve::UseCodePageSetting(kolve::LoadPortalSettings(file).CodePage);
         std::cout << kolve::Utf16ToUtf8(kolve::GetMachineFingerprint()) << '\n'
                   << kolve::Utf16ToUtf8(kolve::GetAdapterAddress()) << '\n';
         return 0;
     }
+    const kolve::PortalSettings settings = kolve::LoadPortalSettings(file);
+    kolve::UseCodePageSetting(settings.CodePage);
     kolve::InstallLinkConstants(kolve::LinkConstantsFrom(settings));
     const std::u16string password = kolve::Utf8ToUtf16(ReadPasswordLine());
     kolve::TZelkDB dataModule;
