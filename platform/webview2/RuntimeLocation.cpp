@@ -91,7 +91,9 @@ fs::path ClientLibrary(const fs::path& runtimeFolder) {
     return runtimeFolder / L"EBWebView" / kArchitecture / L"EmbeddedBrowserWebView.dll";
 }
 
-std::u16string Text(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Text(const std::wstring& text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 // A runtime folder named for this program: by policy (per machine before per user; for this
 // program's file name before the "*" that names every program), else by the environment.
@@ -104,8 +106,8 @@ std::optional<std::pair<fs::path, std::u16string>> OverrideFolder(const fs::path
         for (const std::wstring& program : {executable.filename().wstring(), std::wstring(L"*")})
             if (auto folder = ReadText(policy.root, 0, kPolicyKey, program.c_str());
                 folder && !folder->empty())
-                return std::pair{fs::path(*folder), std::u16string(policy.name) +
-                                                        u" BrowserExecutableFolder ilkesi"};
+                return std::pair{fs::path(*folder),
+                                 std::u16string(policy.name) + u" BrowserExecutableFolder ilkesi"};
     if (std::wstring folder = Environment(kOverrideVariable); !folder.empty())
         return std::pair{fs::path(folder), Text(kOverrideVariable)};
     return std::nullopt;
@@ -142,8 +144,8 @@ std::vector<Recorded> RecordedInstallations() {
         const auto location = ReadText(place.root, place.view, kClientKey, L"location");
         const fs::path folder =
             (location && !location->empty() ? fs::path(*location) : place.defaultLocation) / *pv;
-        found.push_back({*version, {ClientLibrary(folder), folder, Text(*pv), InstalledRuntime,
-                                    place.name}});
+        found.push_back(
+            {*version, {ClientLibrary(folder), folder, Text(*pv), InstalledRuntime, place.name}});
     }
     // Newest first; of equal versions, the one found first.
     std::stable_sort(found.begin(), found.end(),
@@ -159,15 +161,15 @@ const char16_t kInstallRuntime[] =
 
 RuntimeSearch FindWebView2Runtime(const fs::path& executable) {
     if (const auto named = OverrideFolder(executable)) {
-        const fs::path folder = named->first.is_absolute()
-                                    ? named->first
-                                    : executable.parent_path() / named->first;
+        const fs::path folder =
+            named->first.is_absolute() ? named->first : executable.parent_path() / named->first;
         RuntimeInstallation runtime{ClientLibrary(folder), folder, u"", FixedVersionRuntime,
                                     named->second};
         if (IsFile(runtime.clientLibrary))
             return {std::move(runtime), u""};
-        return {std::nullopt, named->second + u" ile verilen WebView2 çalışma zamanı klasöründe "
-                                              u"tarayıcı kitaplığı yok: " +
+        return {std::nullopt, named->second +
+                                  u" ile verilen WebView2 çalışma zamanı klasöründe "
+                                  u"tarayıcı kitaplığı yok: " +
                                   runtime.clientLibrary.u16string() +
                                   u". Klasörü düzeltin ya da ayarı kaldırın."};
     }
@@ -180,12 +182,12 @@ RuntimeSearch FindWebView2Runtime(const fs::path& executable) {
                 u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı. " +
                     std::u16string(kInstallRuntime)};
     const RuntimeInstallation& newest = recorded.front().installation;
-    return {std::nullopt,
-            u"Microsoft Edge WebView2 çalışma zamanı " + newest.version +
-                u" kayıtlı, ama sürüm klasöründe tarayıcı kitaplığı yok: " +
-                newest.clientLibrary.u16string() + u". Çalışma zamanını onarın ya da yeniden "
-                                                   u"kurun: " +
-                kInstallRuntime};
+    return {std::nullopt, u"Microsoft Edge WebView2 çalışma zamanı " + newest.version +
+                              u" kayıtlı, ama sürüm klasöründe tarayıcı kitaplığı yok: " +
+                              newest.clientLibrary.u16string() +
+                              u". Çalışma zamanını onarın ya da yeniden "
+                              u"kurun: " +
+                              kInstallRuntime};
 }
 
 } // namespace kolve::webview2

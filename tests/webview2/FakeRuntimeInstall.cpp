@@ -34,8 +34,8 @@ Key KeyOf(FakeRuntimeInstall::Place place) {
 void SetValue(Key key, const wchar_t* subkey, const std::wstring& name, DWORD type,
               const void* data, DWORD bytes) {
     HKEY opened = nullptr;
-    if (RegCreateKeyExW(key.root, subkey, 0, nullptr, 0, KEY_SET_VALUE | key.view, nullptr,
-                        &opened, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(key.root, subkey, 0, nullptr, 0, KEY_SET_VALUE | key.view, nullptr, &opened,
+                        nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot create a registry key");
     const LONG result =
         RegSetValueExW(opened, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
@@ -51,9 +51,13 @@ void SetText(Key key, const wchar_t* subkey, const std::wstring& name, const std
 
 } // namespace
 
-FakeRuntimeInstall::FakeRuntimeInstall() { Clear(); }
+FakeRuntimeInstall::FakeRuntimeInstall() {
+    Clear();
+}
 
-FakeRuntimeInstall::~FakeRuntimeInstall() { Clear(); }
+FakeRuntimeInstall::~FakeRuntimeInstall() {
+    Clear();
+}
 
 void FakeRuntimeInstall::Clear() {
     for (Place place : {Machine32, Machine64, User}) {
