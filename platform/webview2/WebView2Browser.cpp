@@ -6,6 +6,7 @@
 #include "platform/browser/BrowserPages.h"
 #include "platform/browser/PinnedCertificate.h"
 #include "platform/text/Utf.h"
+#include "platform/webview2/FailureLog.h"
 
 namespace kolve {
 namespace {
@@ -95,7 +96,8 @@ HRESULT WebView2Browser::ControllerCreated(HRESULT result, ICoreWebView2Controll
             view_.Reset();
             return CreationFailed(connected);
         }
-        controller_->put_IsVisible(TRUE);
+        if (const HRESULT shown = controller_->put_IsVisible(TRUE); FAILED(shown))
+            LogFailedCall("put_IsVisible", shown);
         parent_->Attach(controller_.Get());
         navigatedInAfterCreated_ = false;
         if (OnAfterCreated)
@@ -183,11 +185,16 @@ bool WebView2Browser::Navigate(const std::u16string& url) {
     const std::u16string& portal = loader_.PortalOrigin();
     if (url == u"about:blank" && !portal.empty()) {
         // Still a blank page, but the runtime connects to the portal now.
-        view_->NavigateToString(Wide(Utf8ToUtf16(PreconnectPage(Utf16ToUtf8(portal)))));
-    } else {
-        view_->Navigate(Wide(url));
+        const HRESULT result =
+            view_->NavigateToString(Wide(Utf8ToUtf16(PreconnectPage(Utf16ToUtf8(portal)))));
+        if (FAILED(result))
+            LogFailedCall("NavigateToString", result);
+        return SUCCEEDED(result);
     }
-    return true;
+    const HRESULT result = view_->Navigate(Wide(url));
+    if (FAILED(result))
+        LogFailedCall("Navigate", result);
+    return SUCCEEDED(result);
 }
 
 std::u16string WebView2Browser::DocumentTitle() const {

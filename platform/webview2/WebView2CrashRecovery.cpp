@@ -3,6 +3,7 @@
 
 #include "platform/browser/BrowserPages.h"
 #include "platform/text/Utf.h"
+#include "platform/webview2/FailureLog.h"
 
 namespace kolve {
 namespace {
@@ -42,7 +43,8 @@ void WebView2CrashRecovery::ProcessFailed(ProcessFailedKind kind) {
         stop == PageStop::Crashed && reloads_.TryTake(ReloadRateLimit::Clock::now());
     const std::u16string page =
         Utf8ToUtf16(RecoveryPage(stop, Utf16ToUtf8(stoppedUri_), reloadsItself));
-    view_->NavigateToString(Wide(page));
+    if (const HRESULT result = view_->NavigateToString(Wide(page)); FAILED(result))
+        return LogFailedCall("NavigateToString", result);
     if (reloadsItself)
         reload_->SetEnabled(true);
 }
@@ -58,8 +60,10 @@ std::u16string WebView2CrashRecovery::Source() const {
 
 void WebView2CrashRecovery::ReloadStoppedPage() {
     // Only while the recovery page still stands in: its button may have loaded the page.
-    if (Source() == kBlank)
-        view_->Navigate(Wide(stoppedUri_));
+    if (Source() != kBlank)
+        return;
+    if (const HRESULT result = view_->Navigate(Wide(stoppedUri_)); FAILED(result))
+        LogFailedCall("Navigate", result);
 }
 
 } // namespace kolve

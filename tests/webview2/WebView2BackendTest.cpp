@@ -1,14 +1,17 @@
 // The WebView2 backend under Wine against the fake WebView2Loader.dll (fake/), which records
 // every call in a log beside itself and reports on the message loop as the runtime does. Each
 // test gets a folder of its own, standing for the executable's folder, with the fake library
-// and its settings in it.
+// and its settings in it. The debug output is read from the exception the system raises for
+// each line.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 #include <windows.h>
 #undef MessageBox
 
@@ -43,6 +46,28 @@ const std::string kOtherPem = "-----BEGIN CERTIFICATE-----\n"
                               "MIIBAjCBqaADAgECAgECMAoGCCqGSM49BAMCMAAwHhcNMjYwMTAxMDAwMDAwWhcN\n"
                               "MjcwMTAxMDAwMDAwWjAAMFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAF\n"
                               "-----END CERTIFICATE-----\n";
+
+// Each line written to the debug output while a DebugOutput exists.
+std::vector<std::string>* debugLines = nullptr;
+
+LONG CALLBACK NoteDebugOutput(EXCEPTION_POINTERS* exception) {
+    const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+    if (debugLines && record.ExceptionCode == DBG_PRINTEXCEPTION_C && record.NumberParameters >= 2)
+        debugLines->push_back(reinterpret_cast<const char*>(record.ExceptionInformation[1]));
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+struct DebugOutput {
+    DebugOutput() : handler_(AddVectoredExceptionHandler(1, NoteDebugOutput)) {
+        debugLines = &lines;
+    }
+    ~DebugOutput() {
+        debugLines = nullptr;
+        RemoveVectoredExceptionHandler(handler_);
+    }
+    std::vector<std::string> lines;
+    void* handler_;
+};
 
 class WebView2Backend : public ::testing::Test {
 protected:
@@ -337,6 +362,40 @@ TEST_F(WebView2Backend, OnlyThePinnedCertificateOnThePortalHostIsAccepted) {
         })) << Log();
         EXPECT_EQ(Logged("certificate accepted"), c.accepted) << Log();
         EXPECT_EQ(Logged("put_Action 0"), c.accepted) << Log();
+    }
+}
+
+TEST_F(WebView2Backend, ARefusedCallIsLoggedAndARefusedNavigationIsReported) {
+    const struct {
+        const char* settings;
+        const char16_t* url;
+        const char* logged; // nothing when no call is refused
+    } cases[] = {
+        {"", u"https://portal.example.com/", nullptr},
+        {"Navigate=fail", u"https://portal.example.com/",
+         "WebView2 Navigate failed (0x80004005)\n"},
+        {"NavigateToString=fail", u"about:blank",
+         "WebView2 NavigateToString failed (0x80004005)\n"},
+        {"IsVisible=fail", u"https://portal.example.com/",
+         "WebView2 put_IsVisible failed (0x80004005)\n"},
+        {"Bounds=fail", u"https://portal.example.com/",
+         "WebView2 put_Bounds failed (0x80004005)\n"},
+        {"MoveFocus=fail", u"https://portal.example.com/",
+         "WebView2 MoveFocus failed (0x80004005)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Fresh();
+        Configure(std::string(c.settings) + "\r\n");
+        const DebugOutput output;
+        auto window = BrowserReady();
+        const bool refusesNavigation = std::string(c.settings).rfind("Navigate", 0) == 0;
+        EXPECT_EQ(window->browser->Navigate(c.url), !refusesNavigation);
+        std::set<std::string> failures;
+        for (const auto& line : output.lines)
+            if (line.rfind("WebView2 ", 0) == 0)
+                failures.insert(line);
+        EXPECT_EQ(failures, c.logged ? std::set<std::string>{c.logged} : std::set<std::string>{});
     }
 }
 

@@ -11,6 +11,8 @@
 //   FailAfterNavigate=n     the page process fails (kind n) right after a Navigate
 //   Certificate=file.pem    https pages present this certificate, which cannot be verified;
 //   CertificateUri=address  ... reported for this address instead of the navigated one
+//   Navigate=fail, NavigateToString=fail, Bounds=fail, IsVisible=fail, MoveFocus=fail
+//                           that call is refused with E_FAIL
 // Everything the runtime reports comes later, on the calling thread, through its message loop.
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +57,10 @@ std::wstring Setting(const wchar_t* key) {
     GetPrivateProfileStringW(L"fake", key, L"", value, 2048,
                              (folder + L"\\fake-webview2.ini").c_str());
     return value;
+}
+
+bool Refused(const wchar_t* call) {
+    return Setting(call) == L"fail";
 }
 
 bool FileBesideExists(const wchar_t* name) {
@@ -164,6 +170,8 @@ public:
     HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
         const HWND root = GetAncestor(parent, GA_ROOT);
         Called("Navigate " + Utf8(uri) + " maximised=" + std::to_string(IsZoomed(root) != 0));
+        if (Refused(L"Navigate"))
+            return E_FAIL;
         AddRef();
         Later([this, target = std::wstring(uri)] {
             Open(target);
@@ -175,6 +183,8 @@ public:
         std::string page = Utf8(html);
         std::replace(page.begin(), page.end(), '\n', ' '); // one line in the log
         Called("NavigateToString " + page);
+        if (Refused(L"NavigateToString"))
+            return E_FAIL;
         AddRef();
         Later([this, page = std::wstring(html)] {
             Show(L"about:blank", TitleOf(page));
@@ -291,16 +301,16 @@ public:
 
     HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
         Called("put_IsVisible " + std::to_string(visible));
-        return S_OK;
+        return Refused(L"IsVisible") ? E_FAIL : S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) override {
         Called("put_Bounds " + std::to_string(bounds.left) + " " + std::to_string(bounds.top) +
                " " + std::to_string(bounds.right) + " " + std::to_string(bounds.bottom));
-        return S_OK;
+        return Refused(L"Bounds") ? E_FAIL : S_OK;
     }
     HRESULT STDMETHODCALLTYPE MoveFocus(MoveFocusReason reason) override {
         Called("MoveFocus " + std::to_string(reason));
-        return S_OK;
+        return Refused(L"MoveFocus") ? E_FAIL : S_OK;
     }
     HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
         Called("NotifyParentWindowPositionChanged");
