@@ -72,20 +72,14 @@ bool WebView2Browser::CreateBrowser(WebViewWindowParent& parent) {
         });
     const HRESULT result =
         loader_.Environment()->CreateCoreWebView2Controller(host->Handle(), handler.Get());
-    if (FAILED(result)) {
-        // The outcome is reported from the message loop, like every creation's.
-        failureReport_ = application_.CreateTimer(0);
-        failureReport_->OnTimer = [this, result] {
-            failureReport_->SetEnabled(false);
-            CreationFailed(result);
-        };
-        failureReport_->SetEnabled(true);
-    }
+    // The outcome is reported from the message loop, like every creation's.
+    if (FAILED(result))
+        CreationFailed(result);
     return true;
 }
 
 HRESULT WebView2Browser::ControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
-    application_.Invoke([&] {
+    application_.InvokeInCallback([&] {
         if (FAILED(result) || !controller)
             return CreationFailed(FAILED(result) ? result : E_UNEXPECTED);
         controller_ = ComRef<ICoreWebView2Controller>(controller);
@@ -116,7 +110,7 @@ HRESULT WebView2Browser::ConnectEvents() {
     if (FAILED(result))
         return result;
     const auto titles = TitleHandler::Make([this](ICoreWebView2*, IUnknown*) {
-        application_.Invoke([this] {
+        application_.InvokeInCallback([this] {
             if (OnDocumentTitleChanged)
                 OnDocumentTitleChanged();
         });
@@ -127,7 +121,7 @@ HRESULT WebView2Browser::ConnectEvents() {
         [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
             ProcessFailedKind kind{};
             if (args && SUCCEEDED(args->get_ProcessFailedKind(&kind)))
-                application_.Invoke([this, kind] { recovery_->ProcessFailed(kind); });
+                application_.InvokeInCallback([this, kind] { recovery_->ProcessFailed(kind); });
             return S_OK;
         });
     if (FAILED(result = view->add_DocumentTitleChanged(titles.Get(), &titleToken_)) ||
@@ -140,7 +134,9 @@ HRESULT WebView2Browser::ConnectEvents() {
     if (certificateEvents_ && !loader_.TrustedCertificateDer().empty()) {
         const auto certificates = CertificateHandler::Make(
             [this](ICoreWebView2*, ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) {
-                return CertificateErrorDetected(args);
+                HRESULT result = S_OK;
+                application_.InvokeInCallback([&] { result = CertificateErrorDetected(args); });
+                return result;
             });
         if (FAILED(certificateEvents_->add_ServerCertificateErrorDetected(certificates.Get(),
                                                                           &certificateToken_)))
@@ -173,9 +169,18 @@ HRESULT WebView2Browser::CertificateErrorDetected(
     return S_OK;
 }
 
+void WebView2Browser::ReportFailure(HRESULT result, const std::u16string& message) {
+    failureReport_ = application_.CreateTimer(0);
+    failureReport_->OnTimer = [this, result, message] {
+        failureReport_->SetEnabled(false);
+        if (OnInitializationError)
+            OnInitializationError(result, message);
+    };
+    failureReport_->SetEnabled(true);
+}
+
 void WebView2Browser::CreationFailed(HRESULT result) {
-    if (OnInitializationError)
-        OnInitializationError(result, CreationError(result));
+    ReportFailure(result, CreationError(result));
 }
 
 bool WebView2Browser::Navigate(const std::u16string& url) {

@@ -3,10 +3,11 @@
 // connects the blank start page to the portal ahead of time, accepts the certificate
 // portal.ini pins for the portal host, and shows the recovery page when the page's process
 // fails. Its events run on the user-interface thread through the application's default
-// exception handling.
+// exception handling, whose error boxes wait for the message loop.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/browser/WebViewBrowser.h"
 #include "platform/webview2/ComHandler.h"
@@ -35,6 +36,8 @@ private:
     // Takes the web view from the controller and connects its events; the error when that
     // fails.
     HRESULT ConnectEvents();
+    // OnInitializationError from the message loop, never inside the runtime's call.
+    void ReportFailure(HRESULT result, const std::u16string& message);
     void CreationFailed(HRESULT result);
     HRESULT CertificateErrorDetected(
         webview2::ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) const;

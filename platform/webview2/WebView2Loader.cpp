@@ -134,7 +134,7 @@ std::optional<std::u16string> WebView2Loader::ReadTrustedCertificate() {
 }
 
 HRESULT WebView2Loader::EnvironmentCreated(HRESULT result, ICoreWebView2Environment* environment) {
-    application_.Invoke([&] {
+    application_.InvokeInCallback([&] {
         if (SUCCEEDED(result) && environment)
             environment_ = ComRef<ICoreWebView2Environment>(environment);
         else if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))

@@ -1,16 +1,20 @@
 // The WebView2 backend under Wine against the fake WebView2Loader.dll (fake/), which records
 // every call in a log beside itself and reports on the message loop as the runtime does. Each
 // test gets a folder of its own, standing for the executable's folder, with the fake library
-// and its settings in it. The debug output is read from the exception the system raises for
-// each line.
+// and its settings in it. Message boxes are noted in that log and closed from a thread timer,
+// which their own modal loop runs; the debug output is read from the exception the system
+// raises for each line.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 #include <windows.h>
 #undef MessageBox
@@ -46,6 +50,41 @@ const std::string kOtherPem = "-----BEGIN CERTIFICATE-----\n"
                               "MIIBAjCBqaADAgECAgECMAoGCCqGSM49BAMCMAAwHhcNMjYwMTAxMDAwMDAwWhcN\n"
                               "MjcwMTAxMDAwMDAwWjAAMFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAF\n"
                               "-----END CERTIFICATE-----\n";
+
+// The log that message boxes are noted in, while a BoxCloser exists.
+fs::path* boxLog = nullptr;
+
+// Notes and closes every message box of this thread that is on screen.
+BOOL CALLBACK CloseMessageBox(HWND window, LPARAM) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+        // The text of a message box is the static control with id 0xFFFF.
+        wchar_t text[1024] = {};
+        GetWindowTextW(GetDlgItem(window, 0xFFFF), text, 1024);
+        std::ofstream(*boxLog, std::ios::app | std::ios::binary)
+            << "box " << Utf16ToUtf8(reinterpret_cast<const char16_t*>(text)) << "\n";
+        EndDialog(window, IDOK); // hidden at once: noted once
+    }
+    return TRUE;
+}
+
+void CALLBACK CloseMessageBoxes(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
+}
+
+struct BoxCloser {
+    explicit BoxCloser(fs::path log) : log_(std::move(log)) {
+        boxLog = &log_;
+        timer_ = SetTimer(nullptr, 0, 50, CloseMessageBoxes);
+    }
+    ~BoxCloser() {
+        KillTimer(nullptr, timer_);
+        boxLog = nullptr;
+    }
+    fs::path log_;
+    UINT_PTR timer_ = 0;
+};
 
 // Each line written to the debug output while a DebugOutput exists.
 std::vector<std::string>* debugLines = nullptr;
@@ -362,6 +401,62 @@ TEST_F(WebView2Backend, OnlyThePinnedCertificateOnThePortalHostIsAccepted) {
         })) << Log();
         EXPECT_EQ(Logged("certificate accepted"), c.accepted) << Log();
         EXPECT_EQ(Logged("put_Action 0"), c.accepted) << Log();
+    }
+}
+
+TEST_F(WebView2Backend, AnErrorInsideARuntimeCallbackIsShownOnlyAfterTheCallbackReturned) {
+    const struct {
+        const char* name;
+        const char* settings;
+        bool titleThrows; // the window's title handler throws once, after the browser exists
+        const char* box;
+        bool created = true; // the browser comes into being
+    } cases[] = {
+        {"an exception escaping the window's handler", "", true, "box Başlık okunamadı"},
+        {"an exception inside the certificate check",
+         "Certificate=presented.pem\r\nCertificateThrows=1\r\n", false, "box Sertifika okunamadı"},
+        {"a controller creation failing late", "Controller=fail\r\n", false,
+         "box Microsoft Edge WebView2 tarayıcısı bu pencerede açılamadı (hata 0x80070005)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        WriteFile(Dir() / "pinned.pem", kPinnedPem);
+        WriteFile(Dir() / "presented.pem", kOtherPem);
+        Configure(c.settings);
+        const BoxCloser boxes(Dir() / "fake-webview2.log");
+        StartLoader(Dir() / "pinned.pem");
+        ASSERT_TRUE(RunUntil([&] { return loader->Initialized(); })) << Log();
+        auto window = OpenWindow();
+        // As the portal window shows a failed creation.
+        window->browser->OnInitializationError = [&](int64_t, const std::u16string& message) {
+            application.MessageBox(message, application.Title(), MessageIcon::None);
+        };
+        bool throwing = false;
+        window->browser->OnDocumentTitleChanged = [&] {
+            if (std::exchange(throwing, false))
+                throw std::runtime_error("Başlık okunamadı");
+        };
+        ASSERT_TRUE(window->browser->CreateBrowser(*window->parent));
+        if (c.created) {
+            ASSERT_TRUE(RunUntil([&] { return window->created == 1; })) << Log();
+            throwing = c.titleThrows;
+            window->browser->Navigate(u"https://portal.example.com/Login/ClientNew?q=1");
+        }
+        ASSERT_TRUE(RunUntil([&] { return Log().find(c.box) != std::string::npos; })) << Log();
+        // Every handler the runtime called had returned before the box opened.
+        const std::string log = Log();
+        const std::string before = log.substr(0, log.find("\n" + std::string(c.box)) + 1);
+        size_t calls = 0, returns = 0;
+        for (size_t at = before.find("calling "); at != std::string::npos;
+             at = before.find("calling ", at + 1))
+            ++calls;
+        for (size_t at = before.find(" returned\n"); at != std::string::npos;
+             at = before.find(" returned\n", at + 1))
+            ++returns;
+        EXPECT_GT(calls, 0u) << Log();
+        EXPECT_EQ(calls, returns) << Log();
+        EXPECT_EQ(Count("box "), 1u) << Log();
     }
 }
 

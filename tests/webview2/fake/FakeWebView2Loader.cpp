@@ -11,9 +11,13 @@
 //   FailAfterNavigate=n     the page process fails (kind n) right after a Navigate
 //   Certificate=file.pem    https pages present this certificate, which cannot be verified;
 //   CertificateUri=address  ... reported for this address instead of the navigated one
+//   CertificateThrows=1     reading the presented certificate throws, as a failure inside the
+//                           program's handler would
 //   Navigate=fail, NavigateToString=fail, Bounds=fail, IsVisible=fail, MoveFocus=fail
 //                           that call is refused with E_FAIL
-// Everything the runtime reports comes later, on the calling thread, through its message loop.
+// Everything the runtime reports comes later, on the calling thread, through its message loop,
+// and each call of a handler of the program is logged as "calling <handler>" and "<handler>
+// returned", so that a test sees what the program did inside the runtime's call.
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -22,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <windows.h>
 
@@ -63,6 +68,15 @@ bool Refused(const wchar_t* call) {
     return Setting(call) == L"fail";
 }
 
+// Calls one of the program's handlers, logging its start and its end.
+template <class Handler, class... Args>
+HRESULT CallHandler(const std::string& name, Handler* handler, Args... args) {
+    Log("calling " + name);
+    const HRESULT result = handler->Invoke(args...);
+    Log(name + " returned");
+    return result;
+}
+
 bool FileBesideExists(const wchar_t* name) {
     return GetFileAttributesW((folder + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -95,6 +109,8 @@ public:
     explicit Certificate(std::string pem) : pem_(std::move(pem)) {}
     HRESULT STDMETHODCALLTYPE ToPemEncoding(LPWSTR* value) override {
         Called("ToPemEncoding");
+        if (Setting(L"CertificateThrows") == L"1")
+            throw std::runtime_error("Sertifika okunamadı");
         const std::u16string wide = kolve::Utf8ToUtf16(pem_);
         *value = Copy(std::wstring(wide.begin(), wide.end()));
         return S_OK;
@@ -256,7 +272,7 @@ private:
                 reported = uri;
             auto* args = new CertificateErrorArgs(reported, ReadBeside(pemFile));
             if (certificateError_)
-                certificateError_->Invoke(this, args);
+                CallHandler("certificate handler", certificateError_, this, args);
             const bool allowed = args->Action() == CertificateAlwaysAllow;
             args->Release();
             Log(std::string("certificate ") + (allowed ? "accepted" : "refused"));
@@ -272,7 +288,7 @@ private:
                 Called("ProcessFailed " + std::to_string(failure));
                 auto* args = new ProcessFailedArgs(static_cast<ProcessFailedKind>(failure));
                 if (processFailed_)
-                    processFailed_->Invoke(this, args);
+                    CallHandler("process failed handler", processFailed_, this, args);
                 args->Release();
                 Release();
             });
@@ -284,7 +300,7 @@ private:
         title_ = title;
         Log("title " + Utf8(title));
         if (titleChanged_)
-            titleChanged_->Invoke(this, nullptr);
+            CallHandler("title handler", titleChanged_, this, static_cast<IUnknown*>(nullptr));
     }
 
     std::wstring source_ = L"about:blank";
@@ -341,10 +357,12 @@ public:
         const bool fails = Setting(L"Controller") == L"fail";
         Later([handler, parent, fails] {
             if (fails) {
-                handler->Invoke(E_ACCESSDENIED, nullptr);
+                CallHandler("controller handler", handler, E_ACCESSDENIED,
+                            static_cast<ICoreWebView2Controller*>(nullptr));
             } else {
                 auto* controller = new Controller(parent);
-                handler->Invoke(S_OK, controller);
+                CallHandler("controller handler", handler, S_OK,
+                            static_cast<ICoreWebView2Controller*>(controller));
                 controller->Release();
             }
             handler->Release();
@@ -360,11 +378,13 @@ void CompleteEnvironment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHand
                          bool fails) {
     if (fails) {
         Called("environment failed");
-        handler->Invoke(E_FAIL, nullptr);
+        CallHandler("environment handler", handler, E_FAIL,
+                    static_cast<ICoreWebView2Environment*>(nullptr));
     } else {
         Called("environment created");
         auto* environment = new Environment;
-        handler->Invoke(S_OK, environment);
+        CallHandler("environment handler", handler, S_OK,
+                    static_cast<ICoreWebView2Environment*>(environment));
         environment->Release();
     }
     handler->Release();
