@@ -25,20 +25,30 @@ WebView2CrashRecovery::WebView2CrashRecovery(Application& application, ICoreWebV
 }
 
 void WebView2CrashRecovery::ProcessFailed(ProcessFailedKind kind) {
-    PageStop stop;
     if (kind == RenderProcessExited)
-        stop = PageStop::Crashed;
+        ShowRecoveryPage(PageStop::Crashed);
     else if (kind == RenderProcessUnresponsive)
-        stop = PageStop::Unresponsive;
-    else
-        return; // a frame's or a helper's process: the runtime carries on by itself
-    reload_->SetEnabled(false);
+        ShowRecoveryPage(PageStop::Unresponsive);
+    // A frame's or a helper's process: the runtime carries on by itself. The browser process
+    // is the browser's to handle.
+}
+
+std::u16string WebView2CrashRecovery::OpenPage() const {
     // A second failure while the recovery page stands in keeps the page it stands in for.
     const std::u16string source = Source();
     if (!source.empty() && source != kBlank)
-        stoppedUri_ = source;
-    else if (stoppedUri_.empty())
-        stoppedUri_ = kBlank;
+        return source;
+    return stoppedUri_.empty() ? kBlank : stoppedUri_;
+}
+
+void WebView2CrashRecovery::PageLost(const std::u16string& page) {
+    stoppedUri_ = page;
+    ShowRecoveryPage(PageStop::Crashed);
+}
+
+void WebView2CrashRecovery::ShowRecoveryPage(PageStop stop) {
+    reload_->SetEnabled(false);
+    stoppedUri_ = OpenPage();
     const bool reloadsItself =
         stop == PageStop::Crashed && reloads_.TryTake(ReloadRateLimit::Clock::now());
     const std::u16string page =

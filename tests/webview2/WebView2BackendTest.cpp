@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -401,6 +402,72 @@ TEST_F(WebView2Backend, OnlyThePinnedCertificateOnThePortalHostIsAccepted) {
         })) << Log();
         EXPECT_EQ(Logged("certificate accepted"), c.accepted) << Log();
         EXPECT_EQ(Logged("put_Action 0"), c.accepted) << Log();
+    }
+}
+
+TEST_F(WebView2Backend, WhenTheBrowserProcessEndsANewBrowserInTheSameWindowShowsTheRecoveryPage) {
+    Configure("FailAfterNavigate=0\r\nTitle=Portal\r\n");
+    auto window = BrowserReady();
+    char parent[32];
+    std::snprintf(parent, sizeof parent, "%p",
+                  static_cast<void*>(GetWindow(window->Handle(), GW_CHILD)));
+    const std::string link = "https://portal.example.com/Login/ClientNew?q=1";
+    EXPECT_TRUE(window->browser->Navigate(Utf8ToUtf16(link)));
+    ASSERT_TRUE(RunUntil([&] {
+        return !window->titles.empty() &&
+               window->titles.back() == u"Portal durdu - yeniden yükleniyor";
+    })) << Log();
+    // The closed browser is let go of; a new environment makes a new one on the same window.
+    const std::string log = Log();
+    const size_t exited = log.find("ProcessFailed 0");
+    ASSERT_NE(exited, std::string::npos) << log;
+    EXPECT_NE(log.find("\nClose\n", exited), std::string::npos) << log;
+    EXPECT_EQ(Count("CreateCoreWebView2EnvironmentWithOptions"), 2u) << log;
+    EXPECT_EQ(Count(std::string("CreateCoreWebView2Controller shown=1 parent=") + parent + "\n"),
+              2u)
+        << log;
+    EXPECT_EQ(Count("the environment has ended"), 0u) << log;
+    RECT client;
+    GetClientRect(window->Handle(), &client);
+    EXPECT_EQ(Count("put_Bounds 0 0 " + std::to_string(client.right) + " " +
+                    std::to_string(client.bottom) + "\n"),
+              2u)
+        << log;
+    // The recovery page of the new browser names the page that was open.
+    const size_t page = log.find("NavigateToString <!DOCTYPE html>", exited);
+    ASSERT_NE(page, std::string::npos) << log;
+    EXPECT_NE(log.substr(page, log.find('\n', page) - page).find(link), std::string::npos) << log;
+    EXPECT_EQ(window->created, 1) << "the window's own start is not repeated";
+    EXPECT_TRUE(window->errors.empty());
+    EXPECT_EQ(Count("WRONG THREAD"), 0u) << log;
+}
+
+TEST_F(WebView2Backend, ABrowserProcessThatCannotBeStartedAgainIsReportedAsAFailedCreation) {
+    const struct {
+        const char* name;
+        const char* afterStart; // the fake's settings once the first browser exists
+        const char16_t* says;
+        size_t environments; // asked for in all
+    } cases[] = {
+        {"it keeps ending", "FailAfterNavigate=0\r\n",
+         u"tarayıcı işlemi kısa sürede birkaç kez kapandı", 4},
+        {"no new environment", "FailAfterNavigate=0\r\nEnvironment=fail\r\n",
+         u"tarayıcı ortamı oluşturulamadı (hata 0x80004005)", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        auto window = BrowserReady();
+        Configure(c.afterStart);
+        window->browser->Navigate(u"https://portal.example.com/rapor");
+        ASSERT_TRUE(RunUntil([&] { return !window->errors.empty(); })) << Log();
+        EXPECT_NE(window->errors[0].find(c.says), std::u16string::npos)
+            << Utf16ToUtf8(window->errors[0]);
+        RunFor(3500); // longer than the recovery page waits before it reloads
+        EXPECT_EQ(window->errors.size(), 1u);
+        EXPECT_EQ(Count("CreateCoreWebView2EnvironmentWithOptions"), c.environments) << Log();
+        EXPECT_EQ(window->browser->DocumentTitle(), u"") << "no browser is left";
+        EXPECT_EQ(Count("WRONG THREAD"), 0u) << Log();
     }
 }
 

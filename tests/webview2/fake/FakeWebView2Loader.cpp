@@ -8,7 +8,9 @@
 //                           (or "environment-failed") to appear beside the library
 //   Controller=fail         creating a controller fails
 //   Title=text              the title of every page opened by Navigate (default: its address)
-//   FailAfterNavigate=n     the page process fails (kind n) right after a Navigate
+//   FailAfterNavigate=n     a process fails (kind n) right after a Navigate; kind 0, the
+//                           browser process, ends the environment: it makes no more
+//                           controllers
 //   Certificate=file.pem    https pages present this certificate, which cannot be verified;
 //   CertificateUri=address  ... reported for this address instead of the navigated one
 //   CertificateThrows=1     reading the presented certificate throws, as a failure inside the
@@ -40,6 +42,9 @@ using namespace kolve::webview2;
 
 std::wstring folder;
 DWORD uiThread = 0;
+// Environments made so far; those up to endedEnvironments lost their browser process.
+int madeEnvironments = 0;
+int endedEnvironments = 0;
 
 std::string Utf8(const std::wstring& text) {
     return kolve::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
@@ -281,12 +286,14 @@ private:
         }
         const std::wstring title = Setting(L"Title");
         Show(uri, title.empty() ? uri : title);
-        const int failure = _wtoi(Setting(L"FailAfterNavigate").c_str());
-        if (failure > 0 && uri != L"about:blank") {
+        const std::wstring failure = Setting(L"FailAfterNavigate");
+        if (!failure.empty() && uri != L"about:blank") {
             AddRef();
-            Later([this, failure] {
-                Called("ProcessFailed " + std::to_string(failure));
-                auto* args = new ProcessFailedArgs(static_cast<ProcessFailedKind>(failure));
+            Later([this, kind = static_cast<ProcessFailedKind>(_wtoi(failure.c_str()))] {
+                Called("ProcessFailed " + std::to_string(kind));
+                if (kind == BrowserProcessExited)
+                    endedEnvironments = madeEnvironments;
+                auto* args = new ProcessFailedArgs(kind);
                 if (processFailed_)
                     CallHandler("process failed handler", processFailed_, this, args);
                 args->Release();
@@ -352,7 +359,14 @@ public:
     HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
         HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
         const HWND root = GetAncestor(parent, GA_ROOT);
-        Called("CreateCoreWebView2Controller shown=" + std::to_string(IsWindowVisible(root) != 0));
+        char window[32];
+        std::snprintf(window, sizeof window, "%p", static_cast<void*>(parent));
+        Called("CreateCoreWebView2Controller shown=" + std::to_string(IsWindowVisible(root) != 0) +
+               " parent=" + window);
+        if (number_ <= endedEnvironments) {
+            Log("the environment has ended");
+            return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+        }
         handler->AddRef();
         const bool fails = Setting(L"Controller") == L"fail";
         Later([handler, parent, fails] {
@@ -372,6 +386,7 @@ public:
 
 private:
     bool Implements(REFIID iid) const override { return iid == IID_ICoreWebView2Environment; }
+    const int number_ = ++madeEnvironments;
 };
 
 void CompleteEnvironment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler,
