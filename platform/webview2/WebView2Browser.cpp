@@ -2,10 +2,12 @@
 #include "platform/webview2/WebView2Browser.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/browser/BrowserPages.h"
 #include "platform/browser/PinnedCertificate.h"
 #include "platform/text/Utf.h"
+#include "platform/webview2/FailureLog.h"
 
 namespace kolve {
 namespace {
@@ -43,12 +45,27 @@ std::u16string CreationError(HRESULT result) {
            u"başlatın.";
 }
 
+constexpr char16_t kBrowserKeepsEnding[] =
+    u"Microsoft Edge WebView2 tarayıcı işlemi kısa sürede birkaç kez kapandı; tarayıcı yeniden "
+    u"açılmıyor. Programı yeniden başlatın; sorun sürerse Microsoft Edge WebView2 Runtime'ı "
+    u"(Evergreen) yeniden kurun.";
+
 } // namespace
 
-WebView2Browser::WebView2Browser(Win32Application& application, const WebView2Loader& loader)
-    : application_(application), loader_(loader) {}
+WebView2Browser::WebView2Browser(Win32Application& application, WebView2Loader& loader)
+    : application_(application), loader_(loader), restart_(application.CreateTimer(0)) {
+    restart_->OnTimer = [this] {
+        restart_->SetEnabled(false);
+        RestartAfterBrowserExit();
+    };
+}
 
 WebView2Browser::~WebView2Browser() {
+    *self_ = nullptr;
+    Disconnect();
+}
+
+void WebView2Browser::Disconnect() {
     if (view_) {
         view_->remove_DocumentTitleChanged(titleToken_);
         view_->remove_ProcessFailed(processToken_);
@@ -57,6 +74,9 @@ WebView2Browser::~WebView2Browser() {
         certificateEvents_->remove_ServerCertificateErrorDetected(certificateToken_);
     if (controller_)
         controller_->Close();
+    certificateEvents_.Reset();
+    view_.Reset();
+    controller_.Reset();
 }
 
 bool WebView2Browser::CreateBrowser(WebViewWindowParent& parent) {
@@ -65,38 +85,42 @@ bool WebView2Browser::CreateBrowser(WebViewWindowParent& parent) {
         return false;
     creating_ = true;
     parent_ = host;
+    RequestController();
+    return true;
+}
+
+void WebView2Browser::RequestController() {
     const auto handler =
         ControllerHandler::Make([this](HRESULT result, ICoreWebView2Controller* controller) {
             return ControllerCreated(result, controller);
         });
     const HRESULT result =
-        loader_.Environment()->CreateCoreWebView2Controller(host->Handle(), handler.Get());
-    if (FAILED(result)) {
-        // The outcome is reported from the message loop, like every creation's.
-        failureReport_ = application_.CreateTimer(0);
-        failureReport_->OnTimer = [this, result] {
-            failureReport_->SetEnabled(false);
-            CreationFailed(result);
-        };
-        failureReport_->SetEnabled(true);
-    }
-    return true;
+        loader_.Environment()->CreateCoreWebView2Controller(parent_->Handle(), handler.Get());
+    // The outcome is reported from the message loop, like every creation's.
+    if (FAILED(result))
+        CreationFailed(result);
 }
 
 HRESULT WebView2Browser::ControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
-    application_.Invoke([&] {
+    application_.InvokeInCallback([&] {
         if (FAILED(result) || !controller)
             return CreationFailed(FAILED(result) ? result : E_UNEXPECTED);
         controller_ = ComRef<ICoreWebView2Controller>(controller);
         const HRESULT connected = ConnectEvents();
         if (FAILED(connected)) {
-            controller_->Close();
-            controller_.Reset();
-            view_.Reset();
+            Disconnect();
             return CreationFailed(connected);
         }
-        controller_->put_IsVisible(TRUE);
+        if (const HRESULT shown = controller_->put_IsVisible(TRUE); FAILED(shown))
+            LogFailedCall("put_IsVisible", shown);
         parent_->Attach(controller_.Get());
+        if (lostPage_) {
+            // A browser made anew after its process ended: the window's bounds, and in place
+            // of the page that was open, the recovery page.
+            parent_->UpdateSize();
+            recovery_->PageLost(*std::exchange(lostPage_, std::nullopt));
+            return;
+        }
         navigatedInAfterCreated_ = false;
         if (OnAfterCreated)
             OnAfterCreated();
@@ -114,7 +138,7 @@ HRESULT WebView2Browser::ConnectEvents() {
     if (FAILED(result))
         return result;
     const auto titles = TitleHandler::Make([this](ICoreWebView2*, IUnknown*) {
-        application_.Invoke([this] {
+        application_.InvokeInCallback([this] {
             if (OnDocumentTitleChanged)
                 OnDocumentTitleChanged();
         });
@@ -124,8 +148,13 @@ HRESULT WebView2Browser::ConnectEvents() {
     const auto failures = ProcessFailedHandler::Make(
         [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
             ProcessFailedKind kind{};
-            if (args && SUCCEEDED(args->get_ProcessFailedKind(&kind)))
-                application_.Invoke([this, kind] { recovery_->ProcessFailed(kind); });
+            if (!args || FAILED(args->get_ProcessFailedKind(&kind)))
+                return S_OK;
+            // The web view is let go of from the message loop, not inside its own event.
+            if (kind == BrowserProcessExited)
+                restart_->SetEnabled(true);
+            else
+                application_.InvokeInCallback([this, kind] { recovery_->ProcessFailed(kind); });
             return S_OK;
         });
     if (FAILED(result = view->add_DocumentTitleChanged(titles.Get(), &titleToken_)) ||
@@ -138,7 +167,9 @@ HRESULT WebView2Browser::ConnectEvents() {
     if (certificateEvents_ && !loader_.TrustedCertificateDer().empty()) {
         const auto certificates = CertificateHandler::Make(
             [this](ICoreWebView2*, ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) {
-                return CertificateErrorDetected(args);
+                HRESULT result = S_OK;
+                application_.InvokeInCallback([&] { result = CertificateErrorDetected(args); });
+                return result;
             });
         if (FAILED(certificateEvents_->add_ServerCertificateErrorDetected(certificates.Get(),
                                                                           &certificateToken_)))
@@ -171,9 +202,42 @@ HRESULT WebView2Browser::CertificateErrorDetected(
     return S_OK;
 }
 
+void WebView2Browser::ReportFailure(HRESULT result, const std::u16string& message) {
+    failureReport_ = application_.CreateTimer(0);
+    failureReport_->OnTimer = [this, result, message] {
+        failureReport_->SetEnabled(false);
+        if (OnInitializationError)
+            OnInitializationError(result, message);
+    };
+    failureReport_->SetEnabled(true);
+}
+
 void WebView2Browser::CreationFailed(HRESULT result) {
-    if (OnInitializationError)
-        OnInitializationError(result, CreationError(result));
+    ReportFailure(result, CreationError(result));
+}
+
+void WebView2Browser::RestartAfterBrowserExit() {
+    if (!view_)
+        return; // a second report of the same exit
+    lostPage_ = recovery_->OpenPage();
+    Disconnect();
+    parent_->Attach(nullptr);
+    // A runtime that keeps ending is not started again and again.
+    if (!restarts_.TryTake(ReloadRateLimit::Clock::now())) {
+        lostPage_.reset();
+        return ReportFailure(E_ABORT, kBrowserKeepsEnding);
+    }
+    loader_.RecreateEnvironment([self = std::weak_ptr<WebView2Browser*>(self_)] {
+        if (const auto browser = self.lock(); browser && *browser)
+            (*browser)->EnvironmentRecreated();
+    });
+}
+
+void WebView2Browser::EnvironmentRecreated() {
+    if (loader_.Initialized())
+        return RequestController();
+    lostPage_.reset();
+    ReportFailure(E_FAIL, loader_.ErrorMessage());
 }
 
 bool WebView2Browser::Navigate(const std::u16string& url) {
@@ -183,11 +247,16 @@ bool WebView2Browser::Navigate(const std::u16string& url) {
     const std::u16string& portal = loader_.PortalOrigin();
     if (url == u"about:blank" && !portal.empty()) {
         // Still a blank page, but the runtime connects to the portal now.
-        view_->NavigateToString(Wide(Utf8ToUtf16(PreconnectPage(Utf16ToUtf8(portal)))));
-    } else {
-        view_->Navigate(Wide(url));
+        const HRESULT result =
+            view_->NavigateToString(Wide(Utf8ToUtf16(PreconnectPage(Utf16ToUtf8(portal)))));
+        if (FAILED(result))
+            LogFailedCall("NavigateToString", result);
+        return SUCCEEDED(result);
     }
-    return true;
+    const HRESULT result = view_->Navigate(Wide(url));
+    if (FAILED(result))
+        LogFailedCall("Navigate", result);
+    return SUCCEEDED(result);
 }
 
 std::u16string WebView2Browser::DocumentTitle() const {

@@ -2,12 +2,18 @@
 // loader's shared environment, created on a window parent. Beyond the runtime's defaults it
 // connects the blank start page to the portal ahead of time, accepts the certificate
 // portal.ini pins for the portal host, and shows the recovery page when the page's process
-// fails. Its events run on the user-interface thread through the application's default
-// exception handling.
+// fails. When the runtime's browser process ends, which closes the web view for good, it makes
+// a new environment and controller in the same window and shows the recovery page there, a
+// few times a minute at most; after that it reports the failure as a failed creation. Its
+// events run on the user-interface thread through the application's default exception
+// handling, whose error boxes wait for the message loop.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "platform/browser/ReloadRateLimit.h"
 #include "platform/browser/WebViewBrowser.h"
 #include "platform/webview2/ComHandler.h"
 #include "platform/webview2/WebView2CrashRecovery.h"
@@ -20,7 +26,7 @@ namespace kolve {
 
 class WebView2Browser : public WebViewBrowser {
 public:
-    WebView2Browser(Win32Application& application, const WebView2Loader& loader);
+    WebView2Browser(Win32Application& application, WebView2Loader& loader);
     ~WebView2Browser() override;
     WebView2Browser(const WebView2Browser&) = delete;
     WebView2Browser& operator=(const WebView2Browser&) = delete;
@@ -31,16 +37,25 @@ public:
     void NotifyParentWindowPositionChanged() override;
 
 private:
+    // Asks the loader's environment for a controller on the window parent.
+    void RequestController();
     HRESULT ControllerCreated(HRESULT result, webview2::ICoreWebView2Controller* controller);
     // Takes the web view from the controller and connects its events; the error when that
     // fails.
     HRESULT ConnectEvents();
+    // Lets go of the web view and its controller, closing the controller.
+    void Disconnect();
+    // OnInitializationError from the message loop, never inside the runtime's call.
+    void ReportFailure(HRESULT result, const std::u16string& message);
     void CreationFailed(HRESULT result);
     HRESULT CertificateErrorDetected(
         webview2::ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) const;
+    // After the browser process ended: a new environment, then a new controller.
+    void RestartAfterBrowserExit();
+    void EnvironmentRecreated();
 
     Win32Application& application_;
-    const WebView2Loader& loader_;
+    WebView2Loader& loader_;
     WebView2WindowParent* parent_ = nullptr;
     bool creating_ = false; // CreateBrowser has started; never again after that
     bool navigatedInAfterCreated_ = false;
@@ -50,6 +65,12 @@ private:
     webview2::EventRegistrationToken titleToken_{}, processToken_{}, certificateToken_{};
     std::unique_ptr<WebView2CrashRecovery> recovery_;
     std::unique_ptr<Timer> failureReport_;
+    std::unique_ptr<Timer> restart_; // runs RestartAfterBrowserExit from the message loop
+    ReloadRateLimit restarts_{3, std::chrono::minutes(1)};
+    // The page to show the recovery page for in the web view being made after an exit.
+    std::optional<std::u16string> lostPage_;
+    // Lets a recreated environment's report find out whether this browser still exists.
+    std::shared_ptr<WebView2Browser*> self_ = std::make_shared<WebView2Browser*>(this);
 };
 
 } // namespace kolve

@@ -3,6 +3,7 @@
 
 #include "platform/browser/BrowserPages.h"
 #include "platform/text/Utf.h"
+#include "platform/webview2/FailureLog.h"
 
 namespace kolve {
 namespace {
@@ -24,25 +25,36 @@ WebView2CrashRecovery::WebView2CrashRecovery(Application& application, ICoreWebV
 }
 
 void WebView2CrashRecovery::ProcessFailed(ProcessFailedKind kind) {
-    PageStop stop;
     if (kind == RenderProcessExited)
-        stop = PageStop::Crashed;
+        ShowRecoveryPage(PageStop::Crashed);
     else if (kind == RenderProcessUnresponsive)
-        stop = PageStop::Unresponsive;
-    else
-        return; // a frame's or a helper's process: the runtime carries on by itself
-    reload_->SetEnabled(false);
+        ShowRecoveryPage(PageStop::Unresponsive);
+    // A frame's or a helper's process: the runtime carries on by itself. The browser process
+    // is the browser's to handle.
+}
+
+std::u16string WebView2CrashRecovery::OpenPage() const {
     // A second failure while the recovery page stands in keeps the page it stands in for.
     const std::u16string source = Source();
     if (!source.empty() && source != kBlank)
-        stoppedUri_ = source;
-    else if (stoppedUri_.empty())
-        stoppedUri_ = kBlank;
+        return source;
+    return stoppedUri_.empty() ? kBlank : stoppedUri_;
+}
+
+void WebView2CrashRecovery::PageLost(const std::u16string& page) {
+    stoppedUri_ = page;
+    ShowRecoveryPage(PageStop::Crashed);
+}
+
+void WebView2CrashRecovery::ShowRecoveryPage(PageStop stop) {
+    reload_->SetEnabled(false);
+    stoppedUri_ = OpenPage();
     const bool reloadsItself =
         stop == PageStop::Crashed && reloads_.TryTake(ReloadRateLimit::Clock::now());
     const std::u16string page =
         Utf8ToUtf16(RecoveryPage(stop, Utf16ToUtf8(stoppedUri_), reloadsItself));
-    view_->NavigateToString(Wide(page));
+    if (const HRESULT result = view_->NavigateToString(Wide(page)); FAILED(result))
+        return LogFailedCall("NavigateToString", result);
     if (reloadsItself)
         reload_->SetEnabled(true);
 }
@@ -58,8 +70,10 @@ std::u16string WebView2CrashRecovery::Source() const {
 
 void WebView2CrashRecovery::ReloadStoppedPage() {
     // Only while the recovery page still stands in: its button may have loaded the page.
-    if (Source() == kBlank)
-        view_->Navigate(Wide(stoppedUri_));
+    if (Source() != kBlank)
+        return;
+    if (const HRESULT result = view_->Navigate(Wide(stoppedUri_)); FAILED(result))
+        LogFailedCall("Navigate", result);
 }
 
 } // namespace kolve

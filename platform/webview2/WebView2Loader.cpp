@@ -193,8 +193,40 @@ std::optional<std::u16string> WebView2Loader::ReadTrustedCertificate() {
     return std::nullopt;
 }
 
+void WebView2Loader::RecreateEnvironment(std::function<void()> done) {
+    recreated_.push_back(std::move(done));
+    if (recreated_.size() > 1)
+        return; // asked already: one answer serves every browser that lost its process
+    environment_.Reset();
+    failed_ = false;
+    errorMessage_.clear();
+    const HMODULE previous = std::exchange(library_, nullptr);
+    const auto error = RequestEnvironment();
+    if (!library_)
+        library_ = previous;
+    else if (library_ == previous)
+        FreeLibrary(previous); // the same library again: one reference is enough
+    // A different library leaves the earlier one loaded: objects made by its code may live on.
+    if (error) {
+        AddError(*error);
+        ReportRecreation();
+    }
+}
+
+void WebView2Loader::ReportRecreation() {
+    if (!recreation_) {
+        recreation_ = application_.CreateTimer(0);
+        recreation_->OnTimer = [this] {
+            recreation_->SetEnabled(false);
+            for (const auto& done : std::exchange(recreated_, {}))
+                done();
+        };
+    }
+    recreation_->SetEnabled(true);
+}
+
 HRESULT WebView2Loader::EnvironmentCreated(HRESULT result, ICoreWebView2Environment* environment) {
-    application_.Invoke([&] {
+    application_.InvokeInCallback([&] {
         if (SUCCEEDED(result) && environment) {
             environment_ = ComRef<ICoreWebView2Environment>(environment);
             // The runtime's own word on its version, whichever library found it.
@@ -205,6 +237,8 @@ HRESULT WebView2Loader::EnvironmentCreated(HRESULT result, ICoreWebView2Environm
         } else
             AddError(EnvironmentError(SUCCEEDED(result) ? E_UNEXPECTED : result));
     });
+    if (!recreated_.empty())
+        ReportRecreation();
     return S_OK;
 }
 

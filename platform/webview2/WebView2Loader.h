@@ -4,13 +4,16 @@
 // executable's folder (a release may ship Microsoft's), else from the installed runtime's own
 // client library, found from the facts the runtime publishes (RuntimeLocation.h); either is
 // loaded by its full path. The environment, or the reason there is none, arrives later on the
-// user-interface thread through the message loop.
+// user-interface thread through the message loop. After the runtime's browser process ended, the
+// same route gives a new environment.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <windows.h>
 // Application::MessageBox is a member name, not the system's MessageBoxW macro.
 #undef MessageBox
@@ -35,6 +38,13 @@ public:
                                const std::u16string& host) override;
     void SetPortalOrigin(const std::u16string& origin) override { portalOrigin_ = origin; }
     void StartWebView2() override;
+
+    // After the runtime's browser process ended: drops the environment, whose web views the
+    // runtime has closed, and asks for a new one the way the start does. Until the answer,
+    // neither Initialized nor InitializationError holds; `done` then runs on the
+    // user-interface thread from the message loop. Calls made while an answer is awaited wait
+    // for that same answer.
+    void RecreateEnvironment(std::function<void()> done);
 
     bool Initialized() const override { return static_cast<bool>(environment_); }
     bool InitializationError() const override { return failed_; }
@@ -73,6 +83,8 @@ private:
     std::optional<std::u16string> ReadTrustedCertificate();
     HRESULT EnvironmentCreated(HRESULT result, webview2::ICoreWebView2Environment* environment);
     void AddError(const std::u16string& line);
+    // Runs the waiting RecreateEnvironment callbacks from the message loop.
+    void ReportRecreation();
 
     Win32Application& application_;
     const std::filesystem::path folder_;
@@ -92,6 +104,8 @@ private:
     std::unique_ptr<Timer> report_; // reports an error found during the start, from the loop
     bool failed_ = false;
     std::u16string errorMessage_;
+    std::vector<std::function<void()>> recreated_; // waiting for a recreated environment
+    std::unique_ptr<Timer> recreation_;
 };
 
 } // namespace kolve

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/webview2/FailureLog.h"
 #include "platform/win32/Win32Form.h"
 #include "platform/win32/WindowClass.h"
 
@@ -69,7 +70,8 @@ void WebView2WindowParent::UpdateSize() {
         return;
     RECT bounds;
     GetClientRect(window_, &bounds);
-    controller_->put_Bounds(bounds);
+    if (const HRESULT result = controller_->put_Bounds(bounds); FAILED(result))
+        LogFailedCall("put_Bounds", result);
 }
 
 void WebView2WindowParent::SetFocus() {
@@ -78,8 +80,11 @@ void WebView2WindowParent::SetFocus() {
 }
 
 void WebView2WindowParent::MoveFocusIntoBrowser() {
-    if (controller_)
-        controller_->MoveFocus(webview2::MoveFocusProgrammatic);
+    if (!controller_)
+        return;
+    if (const HRESULT result = controller_->MoveFocus(webview2::MoveFocusProgrammatic);
+        FAILED(result))
+        LogFailedCall("MoveFocus", result);
 }
 
 LRESULT CALLBACK WebView2WindowParent::WindowProc(HWND window, UINT message, WPARAM wParam,

@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/ui/HandlerExceptions.h"
 #include "platform/win32/Win32Form.h"
@@ -87,6 +88,23 @@ void Win32Application::Run() {
 void Win32Application::Invoke(const std::function<void()>& handler) {
     if (const auto text = RunCatchingExceptions(handler))
         HandleException(*text);
+}
+
+void Win32Application::InvokeInCallback(const std::function<void()>& handler) {
+    const auto text = RunCatchingExceptions(handler);
+    if (!text)
+        return;
+    callbackErrors_.push_back(*text);
+    if (!callbackErrorReport_) {
+        callbackErrorReport_ = CreateTimer(0);
+        callbackErrorReport_->OnTimer = [this] {
+            callbackErrorReport_->SetEnabled(false);
+            // Taken first: a handler running inside one of the boxes may add to the list.
+            for (const auto& error : std::exchange(callbackErrors_, {}))
+                HandleException(error);
+        };
+    }
+    callbackErrorReport_->SetEnabled(true);
 }
 
 void Win32Application::HandleException(const std::u16string& text) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 #include <windows.h>
 // Application::MessageBox is a member name, not the system's MessageBoxW macro.
@@ -39,6 +40,10 @@ public:
     Win32Form* MainForm() const { return mainForm_; }
     // Calls `handler`; an exception escaping it goes to HandleException.
     void Invoke(const std::function<void()>& handler);
+    // As Invoke, for a handler that another component calls inside a call of its own that must
+    // not run a nested message loop (the browser runtime's callbacks): the error box of an
+    // exception escaping it is shown from the message loop, after that call has returned.
+    void InvokeInCallback(const std::function<void()>& handler);
     // The default exception handling: the text in an error box captioned with the title.
     void HandleException(const std::u16string& text);
     HINSTANCE Instance() const { return instance_; }
@@ -58,6 +63,8 @@ private:
     bool terminated_ = false;
     Win32Form* mainForm_ = nullptr;
     std::vector<Win32Form*> forms_;
+    std::vector<std::u16string> callbackErrors_; // waiting for callbackErrorReport_
+    std::unique_ptr<Timer> callbackErrorReport_;
 };
 
 } // namespace kolve

@@ -1,15 +1,23 @@
 // The WebView2 backend under Wine against the fake WebView2Loader.dll (fake/), which records
 // every call in a log beside itself and reports on the message loop as the runtime does. Each
 // test gets a folder of its own, standing for the executable's folder, with the fake library
-// and its settings in it.
+// and its settings in it. Message boxes are noted in that log and closed from a thread timer,
+// which their own modal loop runs; the debug output is read from the exception the system
+// raises for each line.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 #include <windows.h>
 #undef MessageBox
 
@@ -50,6 +58,63 @@ const std::string kOtherPem = "-----BEGIN CERTIFICATE-----\n"
                               "MIIBAjCBqaADAgECAgECMAoGCCqGSM49BAMCMAAwHhcNMjYwMTAxMDAwMDAwWhcN\n"
                               "MjcwMTAxMDAwMDAwWjAAMFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAF\n"
                               "-----END CERTIFICATE-----\n";
+
+// The log that message boxes are noted in, while a BoxCloser exists.
+fs::path* boxLog = nullptr;
+
+// Notes and closes every message box of this thread that is on screen.
+BOOL CALLBACK CloseMessageBox(HWND window, LPARAM) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+        // The text of a message box is the static control with id 0xFFFF.
+        wchar_t text[1024] = {};
+        GetWindowTextW(GetDlgItem(window, 0xFFFF), text, 1024);
+        std::ofstream(*boxLog, std::ios::app | std::ios::binary)
+            << "box " << Utf16ToUtf8(reinterpret_cast<const char16_t*>(text)) << "\n";
+        EndDialog(window, IDOK); // hidden at once: noted once
+    }
+    return TRUE;
+}
+
+void CALLBACK CloseMessageBoxes(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
+}
+
+struct BoxCloser {
+    explicit BoxCloser(fs::path log) : log_(std::move(log)) {
+        boxLog = &log_;
+        timer_ = SetTimer(nullptr, 0, 50, CloseMessageBoxes);
+    }
+    ~BoxCloser() {
+        KillTimer(nullptr, timer_);
+        boxLog = nullptr;
+    }
+    fs::path log_;
+    UINT_PTR timer_ = 0;
+};
+
+// Each line written to the debug output while a DebugOutput exists.
+std::vector<std::string>* debugLines = nullptr;
+
+LONG CALLBACK NoteDebugOutput(EXCEPTION_POINTERS* exception) {
+    const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+    if (debugLines && record.ExceptionCode == DBG_PRINTEXCEPTION_C && record.NumberParameters >= 2)
+        debugLines->push_back(reinterpret_cast<const char*>(record.ExceptionInformation[1]));
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+struct DebugOutput {
+    DebugOutput() : handler_(AddVectoredExceptionHandler(1, NoteDebugOutput)) {
+        debugLines = &lines;
+    }
+    ~DebugOutput() {
+        debugLines = nullptr;
+        RemoveVectoredExceptionHandler(handler_);
+    }
+    std::vector<std::string> lines;
+    void* handler_;
+};
 
 class WebView2Backend : public ::testing::Test {
 protected:
@@ -348,6 +413,162 @@ TEST_F(WebView2Backend, OnlyThePinnedCertificateOnThePortalHostIsAccepted) {
         })) << Log();
         EXPECT_EQ(Logged("certificate accepted"), c.accepted) << Log();
         EXPECT_EQ(Logged("put_Action 0"), c.accepted) << Log();
+    }
+}
+
+TEST_F(WebView2Backend, WhenTheBrowserProcessEndsANewBrowserInTheSameWindowShowsTheRecoveryPage) {
+    Configure("FailAfterNavigate=0\r\nTitle=Portal\r\n");
+    auto window = BrowserReady();
+    char parent[32];
+    std::snprintf(parent, sizeof parent, "%p",
+                  static_cast<void*>(GetWindow(window->Handle(), GW_CHILD)));
+    const std::string link = "https://portal.example.com/Login/ClientNew?q=1";
+    EXPECT_TRUE(window->browser->Navigate(Utf8ToUtf16(link)));
+    ASSERT_TRUE(RunUntil([&] {
+        return !window->titles.empty() &&
+               window->titles.back() == u"Portal durdu - yeniden yükleniyor";
+    })) << Log();
+    // The closed browser is let go of; a new environment makes a new one on the same window.
+    const std::string log = Log();
+    const size_t exited = log.find("ProcessFailed 0");
+    ASSERT_NE(exited, std::string::npos) << log;
+    EXPECT_NE(log.find("\nClose\n", exited), std::string::npos) << log;
+    EXPECT_EQ(Count("CreateCoreWebView2EnvironmentWithOptions"), 2u) << log;
+    EXPECT_EQ(Count(std::string("CreateCoreWebView2Controller shown=1 parent=") + parent + "\n"),
+              2u)
+        << log;
+    EXPECT_EQ(Count("the environment has ended"), 0u) << log;
+    RECT client;
+    GetClientRect(window->Handle(), &client);
+    EXPECT_EQ(Count("put_Bounds 0 0 " + std::to_string(client.right) + " " +
+                    std::to_string(client.bottom) + "\n"),
+              2u)
+        << log;
+    // The recovery page of the new browser names the page that was open.
+    const size_t page = log.find("NavigateToString <!DOCTYPE html>", exited);
+    ASSERT_NE(page, std::string::npos) << log;
+    EXPECT_NE(log.substr(page, log.find('\n', page) - page).find(link), std::string::npos) << log;
+    EXPECT_EQ(window->created, 1) << "the window's own start is not repeated";
+    EXPECT_TRUE(window->errors.empty());
+    EXPECT_EQ(Count("WRONG THREAD"), 0u) << log;
+}
+
+TEST_F(WebView2Backend, ABrowserProcessThatCannotBeStartedAgainIsReportedAsAFailedCreation) {
+    const struct {
+        const char* name;
+        const char* afterStart; // the fake's settings once the first browser exists
+        const char16_t* says;
+        size_t environments; // asked for in all
+    } cases[] = {
+        {"it keeps ending", "FailAfterNavigate=0\r\n",
+         u"tarayıcı işlemi kısa sürede birkaç kez kapandı", 4},
+        {"no new environment", "FailAfterNavigate=0\r\nEnvironment=fail\r\n",
+         u"tarayıcı ortamı oluşturulamadı (hata 0x80004005)", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        auto window = BrowserReady();
+        Configure(c.afterStart);
+        window->browser->Navigate(u"https://portal.example.com/rapor");
+        ASSERT_TRUE(RunUntil([&] { return !window->errors.empty(); })) << Log();
+        EXPECT_NE(window->errors[0].find(c.says), std::u16string::npos)
+            << Utf16ToUtf8(window->errors[0]);
+        RunFor(3500); // longer than the recovery page waits before it reloads
+        EXPECT_EQ(window->errors.size(), 1u);
+        EXPECT_EQ(Count("CreateCoreWebView2EnvironmentWithOptions"), c.environments) << Log();
+        EXPECT_EQ(window->browser->DocumentTitle(), u"") << "no browser is left";
+        EXPECT_EQ(Count("WRONG THREAD"), 0u) << Log();
+    }
+}
+
+TEST_F(WebView2Backend, AnErrorInsideARuntimeCallbackIsShownOnlyAfterTheCallbackReturned) {
+    const struct {
+        const char* name;
+        const char* settings;
+        bool titleThrows; // the window's title handler throws once, after the browser exists
+        const char* box;
+        bool created = true; // the browser comes into being
+    } cases[] = {
+        {"an exception escaping the window's handler", "", true, "box Başlık okunamadı"},
+        {"an exception inside the certificate check",
+         "Certificate=presented.pem\r\nCertificateThrows=1\r\n", false, "box Sertifika okunamadı"},
+        {"a controller creation failing late", "Controller=fail\r\n", false,
+         "box Microsoft Edge WebView2 tarayıcısı bu pencerede açılamadı (hata 0x80070005)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        WriteFile(Dir() / "pinned.pem", kPinnedPem);
+        WriteFile(Dir() / "presented.pem", kOtherPem);
+        Configure(c.settings);
+        const BoxCloser boxes(Dir() / "fake-webview2.log");
+        StartLoader(Dir() / "pinned.pem");
+        ASSERT_TRUE(RunUntil([&] { return loader->Initialized(); })) << Log();
+        auto window = OpenWindow();
+        // As the portal window shows a failed creation.
+        window->browser->OnInitializationError = [&](int64_t, const std::u16string& message) {
+            application.MessageBox(message, application.Title(), MessageIcon::None);
+        };
+        bool throwing = false;
+        window->browser->OnDocumentTitleChanged = [&] {
+            if (std::exchange(throwing, false))
+                throw std::runtime_error("Başlık okunamadı");
+        };
+        ASSERT_TRUE(window->browser->CreateBrowser(*window->parent));
+        if (c.created) {
+            ASSERT_TRUE(RunUntil([&] { return window->created == 1; })) << Log();
+            throwing = c.titleThrows;
+            window->browser->Navigate(u"https://portal.example.com/Login/ClientNew?q=1");
+        }
+        ASSERT_TRUE(RunUntil([&] { return Log().find(c.box) != std::string::npos; })) << Log();
+        // Every handler the runtime called had returned before the box opened.
+        const std::string log = Log();
+        const std::string before = log.substr(0, log.find("\n" + std::string(c.box)) + 1);
+        size_t calls = 0, returns = 0;
+        for (size_t at = before.find("calling "); at != std::string::npos;
+             at = before.find("calling ", at + 1))
+            ++calls;
+        for (size_t at = before.find(" returned\n"); at != std::string::npos;
+             at = before.find(" returned\n", at + 1))
+            ++returns;
+        EXPECT_GT(calls, 0u) << Log();
+        EXPECT_EQ(calls, returns) << Log();
+        EXPECT_EQ(Count("box "), 1u) << Log();
+    }
+}
+
+TEST_F(WebView2Backend, ARefusedCallIsLoggedAndARefusedNavigationIsReported) {
+    const struct {
+        const char* settings;
+        const char16_t* url;
+        const char* logged; // nothing when no call is refused
+    } cases[] = {
+        {"", u"https://portal.example.com/", nullptr},
+        {"Navigate=fail", u"https://portal.example.com/",
+         "WebView2 Navigate failed (0x80004005)\n"},
+        {"NavigateToString=fail", u"about:blank",
+         "WebView2 NavigateToString failed (0x80004005)\n"},
+        {"IsVisible=fail", u"https://portal.example.com/",
+         "WebView2 put_IsVisible failed (0x80004005)\n"},
+        {"Bounds=fail", u"https://portal.example.com/",
+         "WebView2 put_Bounds failed (0x80004005)\n"},
+        {"MoveFocus=fail", u"https://portal.example.com/",
+         "WebView2 MoveFocus failed (0x80004005)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Fresh();
+        Configure(std::string(c.settings) + "\r\n");
+        const DebugOutput output;
+        auto window = BrowserReady();
+        const bool refusesNavigation = std::string(c.settings).rfind("Navigate", 0) == 0;
+        EXPECT_EQ(window->browser->Navigate(c.url), !refusesNavigation);
+        std::set<std::string> failures;
+        for (const auto& line : output.lines)
+            if (line.rfind("WebView2 ", 0) == 0)
+                failures.insert(line);
+        EXPECT_EQ(failures, c.logged ? std::set<std::string>{c.logged} : std::set<std::string>{});
     }
 }
 

@@ -10,10 +10,18 @@
 //                           (or "environment-failed") to appear beside the library
 //   Controller=fail         creating a controller fails
 //   Title=text              the title of every page opened by Navigate (default: its address)
-//   FailAfterNavigate=n     the page process fails (kind n) right after a Navigate
+//   FailAfterNavigate=n     a process fails (kind n) right after a Navigate; kind 0, the
+//                           browser process, ends the environment: it makes no more
+//                           controllers
 //   Certificate=file.pem    https pages present this certificate, which cannot be verified;
 //   CertificateUri=address  ... reported for this address instead of the navigated one
-// Everything the runtime reports comes later, on the calling thread, through its message loop.
+//   CertificateThrows=1     reading the presented certificate throws, as a failure inside the
+//                           program's handler would
+//   Navigate=fail, NavigateToString=fail, Bounds=fail, IsVisible=fail, MoveFocus=fail
+//                           that call is refused with E_FAIL
+// Everything the runtime reports comes later, on the calling thread, through its message loop,
+// and each call of a handler of the program is logged as "calling <handler>" and "<handler>
+// returned", so that a test sees what the program did inside the runtime's call.
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -22,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <windows.h>
 
@@ -35,6 +44,9 @@ using namespace kolve::webview2;
 
 std::wstring folder;
 DWORD uiThread = 0;
+// Environments made so far; those up to endedEnvironments lost their browser process.
+int madeEnvironments = 0;
+int endedEnvironments = 0;
 
 std::string Utf8(const std::wstring& text) {
     return kolve::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
@@ -57,6 +69,19 @@ std::wstring Setting(const wchar_t* key) {
     GetPrivateProfileStringW(L"fake", key, L"", value, 2048,
                              (folder + L"\\fake-webview2.ini").c_str());
     return value;
+}
+
+bool Refused(const wchar_t* call) {
+    return Setting(call) == L"fail";
+}
+
+// Calls one of the program's handlers, logging its start and its end.
+template <class Handler, class... Args>
+HRESULT CallHandler(const std::string& name, Handler* handler, Args... args) {
+    Log("calling " + name);
+    const HRESULT result = handler->Invoke(args...);
+    Log(name + " returned");
+    return result;
 }
 
 bool FileBesideExists(const wchar_t* name) {
@@ -91,6 +116,8 @@ public:
     explicit Certificate(std::string pem) : pem_(std::move(pem)) {}
     HRESULT STDMETHODCALLTYPE ToPemEncoding(LPWSTR* value) override {
         Called("ToPemEncoding");
+        if (Setting(L"CertificateThrows") == L"1")
+            throw std::runtime_error("Sertifika okunamadı");
         const std::u16string wide = kolve::Utf8ToUtf16(pem_);
         *value = Copy(std::wstring(wide.begin(), wide.end()));
         return S_OK;
@@ -166,6 +193,8 @@ public:
     HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
         const HWND root = GetAncestor(parent, GA_ROOT);
         Called("Navigate " + Utf8(uri) + " maximised=" + std::to_string(IsZoomed(root) != 0));
+        if (Refused(L"Navigate"))
+            return E_FAIL;
         AddRef();
         Later([this, target = std::wstring(uri)] {
             Open(target);
@@ -177,6 +206,8 @@ public:
         std::string page = Utf8(html);
         std::replace(page.begin(), page.end(), '\n', ' '); // one line in the log
         Called("NavigateToString " + page);
+        if (Refused(L"NavigateToString"))
+            return E_FAIL;
         AddRef();
         Later([this, page = std::wstring(html)] {
             Show(L"about:blank", TitleOf(page));
@@ -248,7 +279,7 @@ private:
                 reported = uri;
             auto* args = new CertificateErrorArgs(reported, ReadBeside(pemFile));
             if (certificateError_)
-                certificateError_->Invoke(this, args);
+                CallHandler("certificate handler", certificateError_, this, args);
             const bool allowed = args->Action() == CertificateAlwaysAllow;
             args->Release();
             Log(std::string("certificate ") + (allowed ? "accepted" : "refused"));
@@ -257,14 +288,16 @@ private:
         }
         const std::wstring title = Setting(L"Title");
         Show(uri, title.empty() ? uri : title);
-        const int failure = _wtoi(Setting(L"FailAfterNavigate").c_str());
-        if (failure > 0 && uri != L"about:blank") {
+        const std::wstring failure = Setting(L"FailAfterNavigate");
+        if (!failure.empty() && uri != L"about:blank") {
             AddRef();
-            Later([this, failure] {
-                Called("ProcessFailed " + std::to_string(failure));
-                auto* args = new ProcessFailedArgs(static_cast<ProcessFailedKind>(failure));
+            Later([this, kind = static_cast<ProcessFailedKind>(_wtoi(failure.c_str()))] {
+                Called("ProcessFailed " + std::to_string(kind));
+                if (kind == BrowserProcessExited)
+                    endedEnvironments = madeEnvironments;
+                auto* args = new ProcessFailedArgs(kind);
                 if (processFailed_)
-                    processFailed_->Invoke(this, args);
+                    CallHandler("process failed handler", processFailed_, this, args);
                 args->Release();
                 Release();
             });
@@ -276,7 +309,7 @@ private:
         title_ = title;
         Log("title " + Utf8(title));
         if (titleChanged_)
-            titleChanged_->Invoke(this, nullptr);
+            CallHandler("title handler", titleChanged_, this, static_cast<IUnknown*>(nullptr));
     }
 
     std::wstring source_ = L"about:blank";
@@ -293,16 +326,16 @@ public:
 
     HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
         Called("put_IsVisible " + std::to_string(visible));
-        return S_OK;
+        return Refused(L"IsVisible") ? E_FAIL : S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) override {
         Called("put_Bounds " + std::to_string(bounds.left) + " " + std::to_string(bounds.top) +
                " " + std::to_string(bounds.right) + " " + std::to_string(bounds.bottom));
-        return S_OK;
+        return Refused(L"Bounds") ? E_FAIL : S_OK;
     }
     HRESULT STDMETHODCALLTYPE MoveFocus(MoveFocusReason reason) override {
         Called("MoveFocus " + std::to_string(reason));
-        return S_OK;
+        return Refused(L"MoveFocus") ? E_FAIL : S_OK;
     }
     HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
         Called("NotifyParentWindowPositionChanged");
@@ -337,15 +370,24 @@ public:
     HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
         HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
         const HWND root = GetAncestor(parent, GA_ROOT);
-        Called("CreateCoreWebView2Controller shown=" + std::to_string(IsWindowVisible(root) != 0));
+        char window[32];
+        std::snprintf(window, sizeof window, "%p", static_cast<void*>(parent));
+        Called("CreateCoreWebView2Controller shown=" + std::to_string(IsWindowVisible(root) != 0) +
+               " parent=" + window);
+        if (number_ <= endedEnvironments) {
+            Log("the environment has ended");
+            return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+        }
         handler->AddRef();
         const bool fails = Setting(L"Controller") == L"fail";
         Later([handler, parent, fails] {
             if (fails) {
-                handler->Invoke(E_ACCESSDENIED, nullptr);
+                CallHandler("controller handler", handler, E_ACCESSDENIED,
+                            static_cast<ICoreWebView2Controller*>(nullptr));
             } else {
                 auto* controller = new Controller(parent);
-                handler->Invoke(S_OK, controller);
+                CallHandler("controller handler", handler, S_OK,
+                            static_cast<ICoreWebView2Controller*>(controller));
                 controller->Release();
             }
             handler->Release();
@@ -355,17 +397,20 @@ public:
 
 private:
     bool Implements(REFIID iid) const override { return iid == IID_ICoreWebView2Environment; }
+    const int number_ = ++madeEnvironments;
 };
 
 void CompleteEnvironment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler,
                          bool fails) {
     if (fails) {
         Called("environment failed");
-        handler->Invoke(E_FAIL, nullptr);
+        CallHandler("environment handler", handler, E_FAIL,
+                    static_cast<ICoreWebView2Environment*>(nullptr));
     } else {
         Called("environment created");
         auto* environment = new Environment;
-        handler->Invoke(S_OK, environment);
+        CallHandler("environment handler", handler, S_OK,
+                    static_cast<ICoreWebView2Environment*>(environment));
         environment->Release();
     }
     handler->Release();

@@ -1,0 +1,14 @@
+// FailureLog: the record of a call into the WebView2 runtime that failed but leaves the
+// program running (a navigation refused, bounds or focus not taken). It goes to the system's
+// debug output, the channel a Windows program without a console has for such notes; a
+// debugger or a debug-output viewer shows it.
+#pragma once
+
+#include <windows.h>
+
+namespace kolve {
+
+// Writes "WebView2 <call> failed (0x8007xxxx)" as one line of debug output.
+void LogFailedCall(const char* call, HRESULT result);
+
+} // namespace kolve
