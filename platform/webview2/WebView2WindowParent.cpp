@@ -16,9 +16,10 @@ constexpr wchar_t kParentWindowClass[] = L"KolveB2BWebView2Parent";
 } // namespace
 
 WebView2WindowParent::WebView2WindowParent(Win32Form& form) : form_(form) {
+    // Until the browser covers it, and for good when there is none, it shows the form's colour.
     RegisterWindowClass(GetModuleHandleW(nullptr), kParentWindowClass,
                         &WebView2WindowParent::WindowProc,
-                        reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // The child is made with the form's native window, which the form makes when it is first
     // shown.
     form_.OnHandleCreated = [this] { CreateOnForm(); };

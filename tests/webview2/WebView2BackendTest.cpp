@@ -23,6 +23,7 @@
 
 #include "platform/text/Utf.h"
 #include "platform/webview2/WebView2Loader.h"
+#include "platform/webview2/WebView2WindowParent.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"
 #include "tests/support/TempDir.h"
@@ -570,6 +571,27 @@ TEST_F(WebView2Backend, ARefusedCallIsLoggedAndARefusedNavigationIsReported) {
                 failures.insert(line);
         EXPECT_EQ(failures, c.logged ? std::set<std::string>{c.logged} : std::set<std::string>{});
     }
+}
+
+TEST_F(WebView2Backend, AWindowWithoutItsBrowserShowsTheFormsColour) {
+    fs::remove(Dir() / "WebView2Loader.dll");
+    const FakeRuntimeInstall noRuntime;
+    StartLoader();
+    LoaderError();
+    auto window = OpenWindow();
+    const HWND parent = static_cast<WebView2WindowParent&>(*window->parent).Handle();
+    ASSERT_NE(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_WINDOW));
+    // The background it paints, into a bitmap of its own.
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+    const HGDIOBJ previous = SelectObject(dc, bitmap);
+    SendMessageW(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    EXPECT_EQ(GetPixel(dc, 4, 4), GetSysColor(COLOR_BTNFACE));
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
 
 // Without WebView2Loader.dll beside the program, the runtime is found from what the registry
