@@ -37,6 +37,7 @@ public:
     bool Initialized() const override { return static_cast<bool>(environment_); }
     bool InitializationError() const override { return failed_; }
     std::u16string ErrorMessage() const override { return errorMessage_; }
+    std::u16string RuntimeDescription() const override { return runtimeDescription_; }
 
     std::unique_ptr<WebViewWindowParent> CreateWindowParent(Form& form) override;
     std::unique_ptr<WebViewBrowser> CreateBrowser() override;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<Timer> report_; // reports an error found during the start, from the loop
     bool failed_ = false;
     std::u16string errorMessage_;
+    std::u16string runtimeDescription_; // filled by the start
 };
 
 } // namespace kolve
