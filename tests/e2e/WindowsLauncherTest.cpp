@@ -272,7 +272,7 @@ TEST_F(WindowsLauncherEndToEnd, VersionAndHelpGoToARedirectedOutputAndExitZero) 
     const ProcessResult help = RunProcess("/usr/bin/wine", {launcher().string(), "--help"}, "",
                                           Prefix().Env());
     EXPECT_EQ(help.exitCode, 0) << help.err;
-    EXPECT_EQ(TextOutput(help.out).rfind("Kullanım: kolve-b2b [--version | --help]\n", 0), 0u)
+    EXPECT_EQ(TextOutput(help.out).rfind("Kullanım: kolve-b2b [--version | --help | --diagnose]\n", 0), 0u)
         << help.out;
 }
 
