@@ -7,7 +7,8 @@
 //   Environment=fail|wait   the environment fails, or waits for a file "environment-ready"
 //                           (or "environment-failed") to appear beside the library
 //   Controller=fail         creating a controller fails
-//   Title=text              the title of every page opened by Navigate (default: its address)
+//   Title=text              the title of every page opened by Navigate (default: its address;
+//                           a data:text/html, page has the title its <title> element gives)
 //   FailAfterNavigate=n     the page process fails (kind n) right after a Navigate
 //   Certificate=file.pem    https pages present this certificate, which cannot be verified;
 //   CertificateUri=address  ... reported for this address instead of the navigated one
@@ -253,7 +254,8 @@ private:
             if (!allowed)
                 return Show(uri, L"Güvenli bağlantı kurulamadı (çalışma zamanının sayfası)");
         }
-        const std::wstring title = Setting(L"Title");
+        const bool dataPage = uri.rfind(L"data:text/html,", 0) == 0;
+        const std::wstring title = dataPage ? TitleOf(uri) : Setting(L"Title");
         Show(uri, title.empty() ? uri : title);
         const int failure = _wtoi(Setting(L"FailAfterNavigate").c_str());
         if (failure > 0 && uri != L"about:blank") {
