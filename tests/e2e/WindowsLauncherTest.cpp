@@ -430,5 +430,83 @@ TEST_F(WindowsPortalWindow, OnlyThePinnedCertificateOpensThePortal) {
     }
 }
 
+// kolve-b2b.exe --diagnose with the fake WebView2Loader.dll beside it, its report read from
+// the redirected output.
+class WindowsDiagnose : public WindowsPortalWindow {
+protected:
+    struct Diagnosis {
+        int exitCode;
+        std::string report;
+    };
+
+    Diagnosis Diagnose() {
+        std::map<std::string, std::string> env = Prefix().Env();
+        for (const auto& [name, value] : display->Env())
+            if (name == "DISPLAY")
+                env[name] = value;
+        const ProcessResult result =
+            RunProcess("/usr/bin/wine", {launcher().string(), "--diagnose"}, "", env);
+        return {result.exitCode, TextOutput(result.out)};
+    }
+
+    // Whether a line of the report matches `regex` as a whole.
+    static bool HasLine(const std::string& report, const std::string& regex) {
+        std::istringstream lines(report);
+        for (std::string line; std::getline(lines, line);)
+            if (std::regex_match(line, std::regex(regex)))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(WindowsDiagnose, PassesEveryLineWithTheFakeRuntimeAndPrintsNoSetting) {
+    Configure("");
+    const Diagnosis diagnosis = Diagnose();
+    EXPECT_EQ(diagnosis.exitCode, 0) << diagnosis.report << FakeLog();
+    std::istringstream lines(diagnosis.report);
+    size_t checks = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "Kolve B2B tanılama" || line.rfind("Sonuç: ", 0) == 0)
+            continue;
+        ++checks;
+        EXPECT_TRUE(std::regex_match(line, std::regex("[^:]+: tamam( \\(.*\\))?"))) << line;
+    }
+    EXPECT_EQ(checks, 19u) << diagnosis.report;
+    EXPECT_TRUE(HasLine(diagnosis.report, "ANSI kod sayfası: tamam \\(1254\\)"))
+        << diagnosis.report;
+    for (const char* step :
+         {"Tarayıcı yükleyicisi hazır", "Tarayıcı oluşturuldu", "Sayfa başlığı görüldü"})
+        EXPECT_TRUE(HasLine(diagnosis.report, std::string(step) + ": tamam \\([0-9]+ ms\\)"))
+            << step << "\n"
+            << diagnosis.report;
+    EXPECT_TRUE(LogHas("Navigate data:text/html,<title>kolve-b2b-tanilama</title>")) << FakeLog();
+    EXPECT_FALSE(LogHas("WRONG THREAD")) << FakeLog();
+    for (const char* value : {"portal.example.com", "Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa",
+                              "Ue4Io7Pa1Sd9Fg2H", "Ab3#d", "Kolve-wine-1"})
+        EXPECT_EQ(diagnosis.report.find(value), std::string::npos) << value;
+}
+
+TEST_F(WindowsDiagnose, AMissingOrFailingRuntimeFailsTheLoaderLineNamingTheCause) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Runtime=missing\r\n",
+         "Tarayıcı yükleyicisi hazır: HATA: .*WebView2 çalışma zamanı bulunamadı.*"},
+        {"Environment=fail\r\n", "Tarayıcı yükleyicisi hazır: HATA: .*tarayıcı ortamı "
+                                 "oluşturulamadı \\(hata 0x80004005\\).*"},
+    };
+    for (const auto& [fake, loaderLine] : cases) {
+        Configure(fake);
+        const Diagnosis diagnosis = Diagnose();
+        EXPECT_EQ(diagnosis.exitCode, 1) << fake << diagnosis.report;
+        EXPECT_TRUE(HasLine(diagnosis.report, loaderLine)) << fake << diagnosis.report;
+        for (const char* step : {"Tarayıcı oluşturuldu", "Sayfa başlığı görüldü"})
+            EXPECT_TRUE(HasLine(diagnosis.report,
+                                std::string(step) + ": HATA: denenmedi, önceki adım geçmedi"))
+                << fake << diagnosis.report;
+        EXPECT_TRUE(HasLine(diagnosis.report, "Sonuç: HATA, [0-9]+ denetim başarısız"))
+            << diagnosis.report;
+        EXPECT_FALSE(LogHas("CreateCoreWebView2Controller")) << FakeLog();
+    }
+}
+
 } // namespace
 } // namespace kolve::test
