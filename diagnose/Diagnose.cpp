@@ -28,12 +28,13 @@ std::vector<DiagnosisLine> CheckBrowserLive(const std::u16string& title,
     }
     const std::unique_ptr<BrowserRuntime> runtime = platform->CreateBrowserRuntime(folder);
     const auto started = std::chrono::steady_clock::now();
-    LiveBrowserCheck check(
-        platform->App(), *runtime, *runtime, BrowserUserDataFolder(folder), [started] {
-            return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - started)
-                                         .count());
-        });
+    const auto elapsedMs = [started] {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        return static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    };
+    LiveBrowserCheck check(platform->App(), *runtime, *runtime, BrowserUserDataFolder(folder),
+                           elapsedMs);
     check.Start();
     platform->Run();
     return check.Lines();
