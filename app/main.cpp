@@ -2,11 +2,12 @@
 // application object, the browser loader, the title, the data module, the sign-in dialog
 // (the main form) and the hidden portal window; then the message loop; then everything goes
 // in reverse order and the process ends with exit code 0. Asked --version or --help, it
-// answers and ends at once.
-#include <optional>
+// answers and ends at once; asked --diagnose, it checks its installation and its browser and
+// reports (diagnose/).
 #include <string>
 #include <string_view>
 
+#include "diagnose/Diagnose.h"
 #include "link/LinkConstants.h"
 #include "link/SignInLink.h"
 #include "link/UZelkDB.h"
@@ -97,36 +98,52 @@ int Run() {
     return 0;
 }
 
-// The answer to --version or --help, the first of them on the command line; nothing when
-// the launcher is to start. Any other argument is ignored.
-std::optional<std::string> CommandLineQuestion(int argc, char** argv) {
+enum class Question { None, Version, Help, Diagnose };
+
+// The first of --version, --help and --diagnose on the command line; None when the launcher is
+// to start. Any other argument is ignored.
+Question CommandLineQuestion(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--version")
-            return "kolve-b2b " + Utf16ToUtf8(ExecutableFileVersion()) + "\n";
+            return Question::Version;
         if (argument == "--help")
-            return "Kullanım: kolve-b2b [--version | --help]\n"
-                   "Kolve B2B portalının giriş penceresini açar; ayarlar programın yanındaki\n"
-                   "portal.ini dosyasından okunur.\n"
-                   "  --version  sürümü yazar ve çıkar\n"
-                   "  --help     bu yardımı yazar ve çıkar\n";
+            return Question::Help;
+        if (argument == "--diagnose")
+            return Question::Diagnose;
     }
-    return std::nullopt;
+    return Question::None;
 }
+
+constexpr char kHelp[] =
+    "Kullanım: kolve-b2b [--version | --help | --diagnose]\n"
+    "Kolve B2B portalının giriş penceresini açar; ayarlar programın yanındaki\n"
+    "portal.ini dosyasından okunur.\n"
+    "  --version   sürümü yazar ve çıkar\n"
+    "  --help      bu yardımı yazar ve çıkar\n"
+    "  --diagnose  kurulumu ve tarayıcıyı denetler, her denetim için bir satır yazar;\n"
+    "              hepsi geçtiyse 0 ile, yoksa 1 ile çıkar\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // A question on the command line is answered without opening any window.
-    if (const auto answer = CommandLineQuestion(argc, argv)) {
-        GiveCommandLineAnswer(*answer);
+    // A question on the command line is answered without opening any window; the diagnosis
+    // opens only the small window of its browser check.
+    const Question question = CommandLineQuestion(argc, argv);
+    if (question == Question::Version) {
+        GiveCommandLineAnswer("kolve-b2b " + Utf16ToUtf8(ExecutableFileVersion()) + "\n");
+        return 0;
+    }
+    if (question == Question::Help) {
+        GiveCommandLineAnswer(kHelp);
         return 0;
     }
     try {
-        return Run();
+        return question == Question::Diagnose ? Diagnose(kApplicationTitle) : Run();
     } catch (const std::exception& e) {
-        // Only start-up can get here (no display, for example): every handler of the running
-        // program goes through the application's default exception handling.
+        // Only start-up can get here (no display, for example), or a diagnosis that could not
+        // report: every handler of the running program goes through the application's default
+        // exception handling.
         ReportStartFailure(std::string("kolve-b2b: ") + e.what() + "\n");
         return 1;
     }

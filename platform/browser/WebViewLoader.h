@@ -31,6 +31,8 @@ public:
     virtual bool InitializationError() const = 0;
     // The accumulated error text, one line per error, lines separated by "\n".
     virtual std::u16string ErrorMessage() const = 0;
+    // Which browser runtime the loader found: one line for support; empty until known.
+    virtual std::u16string RuntimeDescription() const = 0;
 };
 
 } // namespace kolve

@@ -153,6 +153,12 @@ std::u16string DeferredBrowser::ErrorMessage() const {
     return backend_ ? backend_->Loader().ErrorMessage() : loadError_;
 }
 
+std::u16string DeferredBrowser::RuntimeDescription() const {
+    if (!backend_)
+        return {};
+    return backend_->Loader().RuntimeDescription() + u", " + Utf8ToUtf16(module_.string());
+}
+
 std::unique_ptr<WebViewWindowParent> DeferredBrowser::CreateWindowParent(Form& form) {
     return std::make_unique<DeferredWindowParent>(*this, form);
 }

@@ -32,6 +32,8 @@ public:
     bool Initialized() const override;
     bool InitializationError() const override;
     std::u16string ErrorMessage() const override;
+    // The loaded backend's runtime and the module it came from; empty until it is loaded.
+    std::u16string RuntimeDescription() const override;
 
     std::unique_ptr<WebViewWindowParent> CreateWindowParent(Form& form) override;
     std::unique_ptr<WebViewBrowser> CreateBrowser() override;

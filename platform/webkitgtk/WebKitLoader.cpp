@@ -81,6 +81,12 @@ std::u16string WebKitLoader::CreateEnvironment() {
     return {};
 }
 
+std::u16string WebKitLoader::RuntimeDescription() const {
+    return Utf8ToUtf16("WebKitGTK " + std::to_string(webkit_get_major_version()) + "." +
+                       std::to_string(webkit_get_minor_version()) + "." +
+                       std::to_string(webkit_get_micro_version()));
+}
+
 void WebKitLoader::AddError(const std::u16string& line) {
     failed_ = true;
     if (!errorMessage_.empty())

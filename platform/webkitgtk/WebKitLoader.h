@@ -30,6 +30,8 @@ public:
     bool Initialized() const override { return initialized_; }
     bool InitializationError() const override { return failed_; }
     std::u16string ErrorMessage() const override { return errorMessage_; }
+    // WebKitGTK's version, as the library loaded with this module reports it.
+    std::u16string RuntimeDescription() const override;
 
     // The shared environment; null until Initialized.
     WebKitWebContext* Context() const { return initialized_ ? context_ : nullptr; }

@@ -53,9 +53,9 @@ public:
     std::unique_ptr<WebViewWindowParent> CreateWindowParent(Form& form) override;
     std::unique_ptr<WebViewBrowser> CreateBrowser() override;
 
-    // Which runtime the start found, for support: "WebView2 120.0.2210.91: folder (where it
-    // was found; which library loaded it)"; empty until the start looked.
-    std::u16string RuntimeDescription() const {
+    // "WebView2 120.0.2210.91: folder (where it was found; which library loaded it)"; empty
+    // until the start looked.
+    std::u16string RuntimeDescription() const override {
         return runtimeDescription_.empty()
                    ? std::u16string()
                    : u"WebView2 " + runtimeVersion_ + u": " + runtimeDescription_;

@@ -434,7 +434,7 @@ TEST(LauncherCommandLine, VersionAndHelpAnswerWithoutADisplayAndExitZero) {
     // The first question asked is answered; other arguments around it are ignored.
     const ProcessResult help = RunProcess(launcher, {"-x", "--help", "--version"}, "", noDisplay);
     EXPECT_EQ(help.exitCode, 0) << help.err;
-    EXPECT_EQ(help.out.rfind("Kullanım: kolve-b2b [--version | --help]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Kullanım: kolve-b2b [--version | --help | --diagnose]\n", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");
 }

@@ -295,7 +295,7 @@ TEST_F(WindowsLauncherEndToEnd, VersionAndHelpGoToARedirectedOutputAndExitZero) 
     const ProcessResult help = RunProcess("/usr/bin/wine", {launcher().string(), "--help"}, "",
                                           Prefix().Env());
     EXPECT_EQ(help.exitCode, 0) << help.err;
-    EXPECT_EQ(TextOutput(help.out).rfind("Kullanım: kolve-b2b [--version | --help]\n", 0), 0u)
+    EXPECT_EQ(TextOutput(help.out).rfind("Kullanım: kolve-b2b [--version | --help | --diagnose]\n", 0), 0u)
         << help.out;
 }
 
@@ -455,10 +455,88 @@ TEST_F(WindowsPortalWindow, OnlyThePinnedCertificateOpensThePortal) {
     }
 }
 
+// kolve-b2b.exe --diagnose with the fake WebView2Loader.dll beside it, its report read from
+// the redirected output.
+class WindowsDiagnose : public WindowsPortalWindow {
+protected:
+    struct Diagnosis {
+        int exitCode;
+        std::string report;
+    };
+
+    Diagnosis Diagnose() {
+        std::map<std::string, std::string> env = Prefix().Env();
+        for (const auto& [name, value] : display->Env())
+            if (name == "DISPLAY")
+                env[name] = value;
+        const ProcessResult result =
+            RunProcess("/usr/bin/wine", {launcher().string(), "--diagnose"}, "", env);
+        return {result.exitCode, TextOutput(result.out)};
+    }
+
+    // Whether a line of the report matches `regex` as a whole.
+    static bool HasLine(const std::string& report, const std::string& regex) {
+        std::istringstream lines(report);
+        for (std::string line; std::getline(lines, line);)
+            if (std::regex_match(line, std::regex(regex)))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(WindowsDiagnose, PassesEveryLineWithTheFakeRuntimeAndPrintsNoSetting) {
+    Configure("");
+    const Diagnosis diagnosis = Diagnose();
+    EXPECT_EQ(diagnosis.exitCode, 0) << diagnosis.report << FakeLog();
+    std::istringstream lines(diagnosis.report);
+    size_t checks = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "Kolve B2B tanılama" || line.rfind("Sonuç: ", 0) == 0)
+            continue;
+        ++checks;
+        EXPECT_TRUE(std::regex_match(line, std::regex("[^:]+: tamam( \\(.*\\))?"))) << line;
+    }
+    EXPECT_EQ(checks, 19u) << diagnosis.report;
+    EXPECT_TRUE(HasLine(diagnosis.report, "ANSI kod sayfası: tamam \\(1254\\)"))
+        << diagnosis.report;
+    for (const char* step :
+         {"Tarayıcı yükleyicisi hazır", "Tarayıcı oluşturuldu", "Sayfa başlığı görüldü"})
+        EXPECT_TRUE(HasLine(diagnosis.report, std::string(step) + ": tamam \\([0-9]+ ms\\)"))
+            << step << "\n"
+            << diagnosis.report;
+    EXPECT_TRUE(LogHas("Navigate data:text/html,<title>kolve-b2b-tanilama</title>")) << FakeLog();
+    EXPECT_FALSE(LogHas("WRONG THREAD")) << FakeLog();
+    for (const char* value : {"portal.example.com", "Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa",
+                              "Ue4Io7Pa1Sd9Fg2H", "Ab3#d", "Kolve-wine-1"})
+        EXPECT_EQ(diagnosis.report.find(value), std::string::npos) << value;
+}
+
+TEST_F(WindowsDiagnose, AMissingOrFailingRuntimeFailsTheLoaderLineNamingTheCause) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Runtime=missing\r\n",
+         "Tarayıcı yükleyicisi hazır: HATA: .*WebView2 çalışma zamanı bulunamadı.*"},
+        {"Environment=fail\r\n", "Tarayıcı yükleyicisi hazır: HATA: .*tarayıcı ortamı "
+                                 "oluşturulamadı \\(hata 0x80004005\\).*"},
+    };
+    for (const auto& [fake, loaderLine] : cases) {
+        Configure(fake);
+        const Diagnosis diagnosis = Diagnose();
+        EXPECT_EQ(diagnosis.exitCode, 1) << fake << diagnosis.report;
+        EXPECT_TRUE(HasLine(diagnosis.report, loaderLine)) << fake << diagnosis.report;
+        for (const char* step : {"Tarayıcı oluşturuldu", "Sayfa başlığı görüldü"})
+            EXPECT_TRUE(HasLine(diagnosis.report,
+                                std::string(step) + ": HATA: denenmedi, önceki adım geçmedi"))
+                << fake << diagnosis.report;
+        EXPECT_TRUE(HasLine(diagnosis.report, "Sonuç: HATA, [0-9]+ denetim başarısız"))
+            << diagnosis.report;
+        EXPECT_FALSE(LogHas("CreateCoreWebView2Controller")) << FakeLog();
+    }
+}
+
 // The portable zip as a user unpacks it, which carries no WebView2Loader.dll, on a machine with
 // the runtime installed: the build's fake client library in the runtime's default per-machine
 // folder, its version recorded in the 32-bit registry view as the runtime's installer records it.
-class WindowsInstalledRuntime : public WindowsPortalWindow {
+class WindowsInstalledRuntime : public WindowsDiagnose {
 protected:
     void SetUp() override {
         WindowsLauncherEndToEnd::SetUp();
@@ -483,17 +561,21 @@ protected:
                       fakeFolder / "EmbeddedBrowserWebView.dll",
                       fs::copy_options::overwrite_existing);
         fs::remove(fakeFolder / "fake-webview2.log");
-        const ProcessResult recorded = RunProcess(
-            "/usr/bin/wine",
-            {"reg", "add",
-             "HKLM\\SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\"
-             "{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}",
-             "/v", "pv", "/t", "REG_SZ", "/d", kRuntimeVersion, "/f", "/reg:32"},
-            "", Prefix().Env());
-        ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+        Registry({"add", kClientKey, "/v", "pv", "/t", "REG_SZ", "/d", kRuntimeVersion, "/f",
+                  "/reg:32"});
+    }
+
+    // Runs Wine's reg with these arguments; the test fails when it does.
+    void Registry(const std::vector<std::string>& args) {
+        std::vector<std::string> command{"reg"};
+        command.insert(command.end(), args.begin(), args.end());
+        const ProcessResult result = RunProcess("/usr/bin/wine", command, "", Prefix().Env());
+        ASSERT_EQ(result.exitCode, 0) << result.err;
     }
 
     static constexpr char kRuntimeVersion[] = "120.0.2210.91";
+    static constexpr char kClientKey[] =
+        "HKLM\\SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 };
 
 TEST_F(WindowsInstalledRuntime, TheZipSignsInThroughTheInstalledRuntimeWithoutALoaderLibrary) {
@@ -511,6 +593,28 @@ TEST_F(WindowsInstalledRuntime, TheZipSignsInThroughTheInstalledRuntimeWithoutAL
     EXPECT_NE(log.find("Navigate https://portal.example.com/Login/ClientNew?q="), std::string::npos)
         << log;
     CloseAndExpectExitZero(window, *run);
+
+    // The acceptance check passes and names the runtime and how it was found.
+    const Diagnosis diagnosis = Diagnose();
+    EXPECT_EQ(diagnosis.exitCode, 0) << diagnosis.report;
+    EXPECT_TRUE(HasLine(diagnosis.report,
+                        "Tarayıcı çalışma zamanı: tamam \\(WebView2 120\\.0\\.2210\\.91: .*"
+                        "\\\\120\\.0\\.2210\\.91 \\(HKLM \\(32 bit\\); programın kendi "
+                        "yükleyicisi\\)\\)"))
+        << diagnosis.report;
+}
+
+TEST_F(WindowsInstalledRuntime, WithoutARuntimeTheZipNamesWhatToInstall) {
+    Registry({"delete", kClientKey, "/f", "/reg:32"});
+    const Diagnosis diagnosis = Diagnose();
+    EXPECT_EQ(diagnosis.exitCode, 1) << diagnosis.report;
+    EXPECT_TRUE(HasLine(diagnosis.report,
+                        "Tarayıcı yükleyicisi hazır: HATA: Bu bilgisayarda Microsoft Edge WebView2 "
+                        "çalışma zamanı bulunamadı\\. Microsoft Edge WebView2 Runtime'ı "
+                        "\\(Evergreen\\) Microsoft'un sitesinden "
+                        "\\(https://developer\\.microsoft\\.com/microsoft-edge/webview2/\\) "
+                        "indirip kurun\\."))
+        << diagnosis.report;
 }
 
 } // namespace

@@ -31,6 +31,7 @@ public:
     std::u16string ErrorMessage() const override {
         return InitializationError() ? errorMessage : std::u16string();
     }
+    std::u16string RuntimeDescription() const override { return runtimeDescription; }
 
     // The loader reaches `state` at clock time `at` (at once when 0).
     void Becomes(State state, long at = 0) {
@@ -44,6 +45,7 @@ public:
     std::u16string trustedHost;
     bool started = false;
     std::u16string errorMessage = u"The browser runtime failed.\nSecond line.";
+    std::u16string runtimeDescription; // what RuntimeDescription answers
 
 private:
     State StateNow() const { return clock_.Now() >= outcomeAt ? outcome : State::Starting; }

@@ -9,7 +9,8 @@
 //   Environment=fail|wait   the environment fails, or waits for a file "environment-ready"
 //                           (or "environment-failed") to appear beside the library
 //   Controller=fail         creating a controller fails
-//   Title=text              the title of every page opened by Navigate (default: its address)
+//   Title=text              the title of every page opened by Navigate (default: its address;
+//                           a data:text/html, page has the title its <title> element gives)
 //   FailAfterNavigate=n     a process fails (kind n) right after a Navigate; kind 0, the
 //                           browser process, ends the environment: it makes no more
 //                           controllers
@@ -286,7 +287,8 @@ private:
             if (!allowed)
                 return Show(uri, L"Güvenli bağlantı kurulamadı (çalışma zamanının sayfası)");
         }
-        const std::wstring title = Setting(L"Title");
+        const bool dataPage = uri.rfind(L"data:text/html,", 0) == 0;
+        const std::wstring title = dataPage ? TitleOf(uri) : Setting(L"Title");
         Show(uri, title.empty() ? uri : title);
         const std::wstring failure = Setting(L"FailAfterNavigate");
         if (!failure.empty() && uri != L"about:blank") {

@@ -1,0 +1,54 @@
+// The order of --diagnose: the window-free checks, the live browser check, the report.
+#include "diagnose/Diagnose.h"
+
+#include <chrono>
+#include <exception>
+
+#include "diagnose/DiagnosisReport.h"
+#include "diagnose/LiveBrowserCheck.h"
+#include "diagnose/SetupChecks.h"
+#include "platform/Platform.h"
+#include "platform/process/CommandLineAnswer.h"
+#include "platform/process/ExecutablePath.h"
+#include "platform/version/FileVersion.h"
+#include "portal/BrowserLoaderStart.h"
+
+namespace kolve {
+namespace {
+
+// The live check in a window of its own, on the platform's message loop. Without a user
+// interface (no display, for example) it fails with the reason.
+std::vector<DiagnosisLine> CheckBrowserLive(const std::u16string& title,
+                                            const std::filesystem::path& folder) {
+    std::unique_ptr<Platform> platform;
+    try {
+        platform = CreatePlatform(title);
+    } catch (const std::exception& e) {
+        return {Failed("Tarayıcı denetimi", std::string("pencere açılamadı: ") + e.what())};
+    }
+    const std::unique_ptr<BrowserRuntime> runtime = platform->CreateBrowserRuntime(folder);
+    const auto started = std::chrono::steady_clock::now();
+    const auto elapsedMs = [started] {
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        return static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    };
+    LiveBrowserCheck check(platform->App(), *runtime, *runtime, BrowserUserDataFolder(folder),
+                           elapsedMs);
+    check.Start();
+    platform->Run();
+    return check.Lines();
+}
+
+} // namespace
+
+int Diagnose(const std::u16string& applicationTitle) {
+    const std::filesystem::path folder = ExecutableDirectory();
+    std::vector<DiagnosisLine> lines = CheckSetup(folder, ExecutableFileVersion());
+    for (DiagnosisLine& line : CheckBrowserLive(applicationTitle, folder))
+        lines.push_back(std::move(line));
+    GiveCommandLineAnswer(FormatReport(lines));
+    return DiagnosisExitCode(lines);
+}
+
+} // namespace kolve

@@ -1,0 +1,116 @@
+// The window-free checks of --diagnose.
+#include "diagnose/SetupChecks.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "platform/browser/DataFolderCheck.h"
+#include "platform/codepage/AnsiCodePage.h"
+#include "platform/settings/PortalSettings.h"
+#include "platform/settings/PortalSettingsCheck.h"
+#include "platform/text/Utf.h"
+#include "portal/BrowserLoaderStart.h"
+
+namespace kolve {
+namespace {
+
+constexpr char kSettingsFile[] = "portal.ini";
+// The remembered sign-in, where RememberedSignInPath puts it: beside the executable.
+constexpr char kRememberedSignInFile[] = "vqr.ini";
+
+// A path as UTF-8 on both systems (a Windows path's narrow form is in the ANSI code page).
+std::string Text(const std::filesystem::path& path) {
+    return Utf16ToUtf8(path.u16string());
+}
+
+DiagnosisLine Version(const std::u16string& version) {
+    if (version.empty())
+        return Failed("Sürüm", "programın sürüm bilgisi okunamadı");
+    return Passed("Sürüm", Utf16ToUtf8(version));
+}
+
+// Every key of portal.ini, or one line for a file that cannot be read. When the file is valid
+// its code page is put to use, as the launcher's start does.
+std::vector<DiagnosisLine> Settings(const std::filesystem::path& file) {
+    const PortalSettingsCheck check = CheckPortalSettings(file);
+    if (!check.readable)
+        return {Failed(kSettingsFile, "bulunamadı ya da okunamadı: " + Text(file))};
+    std::vector<DiagnosisLine> lines;
+    bool allFine = true;
+    for (const SettingCheck& key : check.keys) {
+        const std::string label = std::string(kSettingsFile) + " " + key.name;
+        allFine = allFine && !key.problem;
+        lines.push_back(key.problem ? Failed(label, *key.problem) : Passed(label, key.note));
+    }
+    if (allFine)
+        UseCodePageSetting(LoadPortalSettings(file).CodePage);
+    return lines;
+}
+
+DiagnosisLine CodePage() {
+    try {
+        return Passed("ANSI kod sayfası", std::to_string(ActiveCodePage().Number()));
+    } catch (const CodePageError& e) {
+        return Failed("ANSI kod sayfası", e.what());
+    }
+}
+
+// The two identifiers as kolve-link --machine prints them.
+std::vector<DiagnosisLine> MachineIdentity(MachinePlatform& machine) {
+    std::vector<DiagnosisLine> lines;
+    try {
+        lines.push_back(Passed("Makine parmak izi", Utf16ToUtf8(GetMachineFingerprint(machine))));
+    } catch (const ECpuIdError& e) {
+        lines.push_back(
+            Failed("Makine parmak izi", std::string("işlemci sorgulanamadı: ") + e.what()));
+    }
+    const std::u16string address = GetAdapterAddress(machine);
+    if (address == kFallbackAdapterAddress)
+        lines.push_back(Failed("Ağ bağdaştırıcısı adresi", "bağdaştırıcı bulunamadı, bağlantıya " +
+                                                               Utf16ToUtf8(address) + " gider"));
+    else
+        lines.push_back(Passed("Ağ bağdaştırıcısı adresi", Utf16ToUtf8(address)));
+    return lines;
+}
+
+DiagnosisLine BrowserProfile(const std::filesystem::path& folder) {
+    const std::filesystem::path profile = BrowserUserDataFolder(folder);
+    if (const auto problem = CheckDataFolder(profile))
+        return Failed("CustomCache", *problem);
+    return Passed("CustomCache", "oluşturulabilir ve yazılabilir: " + Text(profile));
+}
+
+// Whether the remembered sign-in can be read; its values are not looked at.
+DiagnosisLine RememberedSignIn(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / kRememberedSignInFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec)
+        return Passed(kRememberedSignInFile, "yok, hatırlanan giriş yok");
+    if (!std::filesystem::is_regular_file(file, ec))
+        return Failed(kRememberedSignInFile, "var ama bir dosya değil: " + Text(file));
+    std::ifstream in(file, std::ios::binary);
+    // Reading one byte is enough to know that the file can be read; the rest is left alone.
+    char byte;
+    if (in.is_open() && !in.read(&byte, 1).bad())
+        return Passed(kRememberedSignInFile, "var ve okunabiliyor");
+    return Failed(kRememberedSignInFile,
+                  "var ama okunamıyor: " + Text(file) + " (" + std::strerror(errno) + ")");
+}
+
+} // namespace
+
+std::vector<DiagnosisLine> CheckSetup(const std::filesystem::path& folder,
+                                      const std::u16string& version, MachinePlatform& machine) {
+    std::vector<DiagnosisLine> lines = {Version(version), Passed("Program klasörü", Text(folder))};
+    for (DiagnosisLine& line : Settings(folder / kSettingsFile))
+        lines.push_back(std::move(line));
+    lines.push_back(CodePage());
+    for (DiagnosisLine& line : MachineIdentity(machine))
+        lines.push_back(std::move(line));
+    lines.push_back(BrowserProfile(folder));
+    lines.push_back(RememberedSignIn(folder));
+    return lines;
+}
+
+} // namespace kolve

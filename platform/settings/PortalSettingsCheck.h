@@ -1,0 +1,31 @@
+// portal.ini checked key by key, for the launcher's --diagnose report: every key gets its own
+// answer, where LoadPortalSettings stops at the first problem. Both apply the same rules
+// (PortalSettingRules.h), so a file passes here exactly when LoadPortalSettings accepts it.
+// The answers say whether a value is there and well formed; they never contain a value.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kolve {
+
+struct SettingCheck {
+    std::string name; // "[portal] Host"
+    // What is wrong, in Turkish ("eksik", "biçimi yanlış: ..."); nothing when the key is fine.
+    std::optional<std::string> problem;
+    // For a fine optional key: how it is used ("verilmemiş, isteğe bağlı"); else empty.
+    std::string note;
+};
+
+struct PortalSettingsCheck {
+    bool readable = false; // the file could be read at all
+    // The six required keys in the order LoadPortalSettings checks them, then [portal]
+    // TrustedCertificate and [platform] CodePage; empty when the file is unreadable.
+    std::vector<SettingCheck> keys;
+};
+
+PortalSettingsCheck CheckPortalSettings(const std::filesystem::path& file);
+
+} // namespace kolve

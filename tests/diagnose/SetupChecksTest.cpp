@@ -1,0 +1,150 @@
+// The window-free checks of --diagnose on an installation folder of the test's own, with a
+// scripted processor and NetBIOS: what each line says, and that no value of portal.ini or
+// vqr.ini ever appears.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "diagnose/SetupChecks.h"
+#include "tests/link/FakeMachinePlatform.h"
+#include "tests/support/TempDir.h"
+
+namespace kolve {
+namespace {
+
+using test::FakeMachinePlatform;
+using test::TempDir;
+using test::WriteFile;
+
+const std::string kSecrets[] = {"Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa", "Ue4Io7Pa1Sd9Fg2H", "Ab3#d",
+                                "zQ", "Kolve-diag-1"};
+const std::string kSettings = "[portal]\r\nHost=portal.example.com\r\n"
+                              "PayloadKey=Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa\r\n"
+                              "PayloadIV=Ue4Io7Pa1Sd9Fg2H\r\nSignaturePrefix=Ab3#d\r\n"
+                              "SignatureSuffix=zQ\r\n[remember]\r\nPasswordKey=Kolve-diag-1\r\n";
+
+class SetupChecks : public ::testing::Test {
+protected:
+    std::vector<DiagnosisLine> Check() { return CheckSetup(dir.Path(), u"3.0.0.1", machine); }
+
+    static const DiagnosisLine& Line(const std::vector<DiagnosisLine>& lines,
+                                     const std::string& label) {
+        for (const DiagnosisLine& line : lines)
+            if (line.label == label)
+                return line;
+        throw std::logic_error("no line " + label);
+    }
+
+    static std::string Text(const std::vector<DiagnosisLine>& lines) { return FormatReport(lines); }
+
+    TempDir dir;
+    FakeMachinePlatform machine = FakeMachinePlatform::WorkedExample();
+};
+
+TEST_F(SetupChecks, AGoodFolderPassesEveryLineInOrderAndShowsNoSecret) {
+    WriteFile(dir / "portal.ini", kSettings);
+    WriteFile(dir / "vqr.ini", "[vqr]\r\nRememberMe=1\r\nCompany=C-secret-7\r\n");
+    const auto lines = Check();
+    std::vector<std::string> labels;
+    for (const DiagnosisLine& line : lines) {
+        labels.push_back(line.label);
+        EXPECT_TRUE(line.passed) << line.label << ": " << line.detail;
+    }
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{
+                  "Sürüm", "Program klasörü", "portal.ini [portal] Host",
+                  "portal.ini [portal] PayloadKey", "portal.ini [portal] PayloadIV",
+                  "portal.ini [portal] SignaturePrefix", "portal.ini [portal] SignatureSuffix",
+                  "portal.ini [remember] PasswordKey", "portal.ini [portal] TrustedCertificate",
+                  "portal.ini [platform] CodePage", "ANSI kod sayfası", "Makine parmak izi",
+                  "Ağ bağdaştırıcısı adresi", "CustomCache", "vqr.ini"}));
+    EXPECT_EQ(Line(lines, "Sürüm").detail, "3.0.0.1");
+    EXPECT_EQ(Line(lines, "Makine parmak izi").detail, "6B8C-AD5F-D041-7972");
+    EXPECT_EQ(Line(lines, "Ağ bağdaştırıcısı adresi").detail, "00-1A-2B-3C-4D-5E");
+    EXPECT_EQ(Line(lines, "vqr.ini").detail, "var ve okunabiliyor");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "CustomCache"));
+    const std::string report = Text(lines);
+    for (const std::string& secret : kSecrets)
+        EXPECT_EQ(report.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(report.find("C-secret-7"), std::string::npos);
+    EXPECT_EQ(report.find("portal.example.com"), std::string::npos) << "no value at all";
+}
+
+TEST_F(SetupChecks, EachProblemFailsItsOwnLineAndNoOther) {
+    struct Case {
+        const char* what;
+        std::function<void(TempDir&, FakeMachinePlatform&)> arrange;
+        std::string label;
+        std::string problemStart;
+    };
+    const Case cases[] = {
+        {"a missing portal.ini", [](TempDir&, FakeMachinePlatform&) {}, "portal.ini",
+         "bulunamadı ya da okunamadı: "},
+        {"a malformed key",
+         [](TempDir& d, FakeMachinePlatform&) {
+             std::string ini = kSettings;
+             ini.replace(ini.find("PayloadIV=") + 10, 16, "short");
+             WriteFile(d / "portal.ini", ini);
+         },
+         "portal.ini [portal] PayloadIV", "biçimi yanlış: 16 ASCII harf ya da rakam olmalı"},
+        {"a file where the profile folder belongs",
+         [](TempDir& d, FakeMachinePlatform&) {
+             WriteFile(d / "portal.ini", kSettings);
+             WriteFile(d / "CustomCache", "");
+         },
+         "CustomCache", "Tarayıcı veri klasörü oluşturulamadı: "},
+        {"a folder where vqr.ini belongs",
+         [](TempDir& d, FakeMachinePlatform&) {
+             WriteFile(d / "portal.ini", kSettings);
+             std::filesystem::create_directory(d / "vqr.ini");
+         },
+         "vqr.ini", "var ama bir dosya değil: "},
+        {"no CPUID",
+         [](TempDir& d, FakeMachinePlatform& m) {
+             WriteFile(d / "portal.ini", kSettings);
+             m.cpuIdAvailable = false;
+         },
+         "Makine parmak izi", "işlemci sorgulanamadı: "},
+        {"no network adapter",
+         [](TempDir& d, FakeMachinePlatform& m) {
+             WriteFile(d / "portal.ini", kSettings);
+             m.lanas.clear();
+         },
+         "Ağ bağdaştırıcısı adresi", "bağdaştırıcı bulunamadı, bağlantıya 00-00-00-00-00-00"},
+    };
+    for (const Case& c : cases) {
+        TempDir folder;
+        FakeMachinePlatform fake = FakeMachinePlatform::WorkedExample();
+        c.arrange(folder, fake);
+        const auto lines = CheckSetup(folder.Path(), u"3.0.0.1", fake);
+        for (const DiagnosisLine& line : lines) {
+            if (line.label == c.label) {
+                EXPECT_FALSE(line.passed) << c.what;
+                EXPECT_EQ(line.detail.rfind(c.problemStart, 0), 0u)
+                    << c.what << ": " << line.detail;
+            } else {
+                EXPECT_TRUE(line.passed) << c.what << ": " << line.label << ": " << line.detail;
+            }
+        }
+        EXPECT_NO_THROW(Line(lines, c.label)) << c.what;
+        EXPECT_EQ(DiagnosisExitCode(lines), 1) << c.what;
+    }
+}
+
+TEST_F(SetupChecks, AnAbsentRememberedSignInIsFine) {
+    WriteFile(dir / "portal.ini", kSettings);
+    const auto lines = Check();
+    EXPECT_TRUE(Line(lines, "vqr.ini").passed);
+    EXPECT_EQ(Line(lines, "vqr.ini").detail, "yok, hatırlanan giriş yok");
+    EXPECT_FALSE(std::filesystem::exists(dir / "vqr.ini")) << "the check creates nothing";
+}
+
+TEST_F(SetupChecks, AnEmptyVersionFails) {
+    WriteFile(dir / "portal.ini", kSettings);
+    const auto lines = CheckSetup(dir.Path(), u"", machine);
+    EXPECT_FALSE(Line(lines, "Sürüm").passed);
+    EXPECT_EQ(Line(lines, "Sürüm").detail, "programın sürüm bilgisi okunamadı");
+}
+
+} // namespace
+} // namespace kolve
