@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/e2e/harness/DiagnosisReport.h"
 #include "tests/e2e/harness/ProgramUnderTest.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/Process.h"
@@ -69,41 +70,15 @@ protected:
     fs::path app = dir / "app";
 };
 
-// The lines of the report between its heading and its outcome.
-std::vector<std::string> CheckLines(const std::string& report) {
-    std::vector<std::string> lines;
-    std::istringstream in(report);
-    for (std::string line; std::getline(in, line);)
-        if (line != "Kolve B2B tanılama" && line.rfind("Sonuç: ", 0) != 0)
-            lines.push_back(line);
-    return lines;
-}
-
-bool HasLine(const std::string& report, const std::string& regex) {
-    for (const std::string& line : CheckLines(report))
-        if (std::regex_match(line, std::regex(regex)))
-            return true;
-    return false;
-}
-
 TEST_F(DiagnoseEndToEnd, AGoodFolderPassesEveryLineAndExitsZero) {
     const Diagnosis diagnosis = Run("good");
     ASSERT_EQ(diagnosis.exitCode, std::optional<int>(0)) << diagnosis.report;
-    const auto lines = CheckLines(diagnosis.report);
-    EXPECT_EQ(lines.size(), 19u) << diagnosis.report;
-    for (const std::string& line : lines)
-        EXPECT_TRUE(std::regex_match(line, std::regex("[^:]+: tamam( \\(.*\\))?"))) << line;
+    ExpectEveryCheckPassed(diagnosis.report);
     EXPECT_TRUE(HasLine(diagnosis.report,
                         "Tarayıcı çalışma zamanı: tamam \\(WebKitGTK [0-9]+\\.[0-9]+\\.[0-9]+, "
                         ".*/libkolve-browser\\.so\\)"))
         << diagnosis.report;
-    for (const char* step :
-         {"Tarayıcı yükleyicisi hazır", "Tarayıcı oluşturuldu", "Sayfa başlığı görüldü"})
-        EXPECT_TRUE(HasLine(diagnosis.report, std::string(step) + ": tamam \\([0-9]+ ms\\)"))
-            << step << "\n"
-            << diagnosis.report;
     EXPECT_TRUE(HasLine(diagnosis.report, "vqr.ini: tamam \\(var ve okunabiliyor\\)"));
-    EXPECT_NE(diagnosis.report.find("\nSonuç: tamam, bütün denetimler geçti\n"), std::string::npos);
     ExpectNoValue(diagnosis.report);
 }
 

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/e2e/harness/DiagnosisReport.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/e2e/harness/WinePrefix.h"
 #include "tests/support/Process.h"
@@ -473,37 +474,15 @@ protected:
             RunProcess("/usr/bin/wine", {launcher().string(), "--diagnose"}, "", env);
         return {result.exitCode, TextOutput(result.out)};
     }
-
-    // Whether a line of the report matches `regex` as a whole.
-    static bool HasLine(const std::string& report, const std::string& regex) {
-        std::istringstream lines(report);
-        for (std::string line; std::getline(lines, line);)
-            if (std::regex_match(line, std::regex(regex)))
-                return true;
-        return false;
-    }
 };
 
 TEST_F(WindowsDiagnose, PassesEveryLineWithTheFakeRuntimeAndPrintsNoSetting) {
     Configure("");
     const Diagnosis diagnosis = Diagnose();
     EXPECT_EQ(diagnosis.exitCode, 0) << diagnosis.report << FakeLog();
-    std::istringstream lines(diagnosis.report);
-    size_t checks = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line == "Kolve B2B tanılama" || line.rfind("Sonuç: ", 0) == 0)
-            continue;
-        ++checks;
-        EXPECT_TRUE(std::regex_match(line, std::regex("[^:]+: tamam( \\(.*\\))?"))) << line;
-    }
-    EXPECT_EQ(checks, 19u) << diagnosis.report;
+    ExpectEveryCheckPassed(diagnosis.report);
     EXPECT_TRUE(HasLine(diagnosis.report, "ANSI kod sayfası: tamam \\(1254\\)"))
         << diagnosis.report;
-    for (const char* step :
-         {"Tarayıcı yükleyicisi hazır", "Tarayıcı oluşturuldu", "Sayfa başlığı görüldü"})
-        EXPECT_TRUE(HasLine(diagnosis.report, std::string(step) + ": tamam \\([0-9]+ ms\\)"))
-            << step << "\n"
-            << diagnosis.report;
     EXPECT_TRUE(LogHas("Navigate data:text/html,<title>kolve-b2b-tanilama</title>")) << FakeLog();
     EXPECT_FALSE(LogHas("WRONG THREAD")) << FakeLog();
     for (const char* value : {"portal.example.com", "Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa",
@@ -597,6 +576,7 @@ TEST_F(WindowsInstalledRuntime, TheZipSignsInThroughTheInstalledRuntimeWithoutAL
     // The acceptance check passes and names the runtime and how it was found.
     const Diagnosis diagnosis = Diagnose();
     EXPECT_EQ(diagnosis.exitCode, 0) << diagnosis.report;
+    ExpectEveryCheckPassed(diagnosis.report);
     EXPECT_TRUE(HasLine(diagnosis.report,
                         "Tarayıcı çalışma zamanı: tamam \\(WebView2 120\\.0\\.2210\\.91: .*"
                         "\\\\120\\.0\\.2210\\.91 \\(HKLM \\(32 bit\\); programın kendi "
