@@ -131,11 +131,12 @@ int main(int argc, char** argv) {
     // opens only the small window of its browser check.
     const Question question = CommandLineQuestion(argc, argv);
     if (question == Question::Version) {
-        GiveCommandLineAnswer("kolve-b2b " + Utf16ToUtf8(ExecutableFileVersion()) + "\n");
+        GiveCommandLineAnswer("kolve-b2b " + Utf16ToUtf8(ExecutableFileVersion()) + "\n",
+                              kApplicationTitle);
         return 0;
     }
     if (question == Question::Help) {
-        GiveCommandLineAnswer(kHelp);
+        GiveCommandLineAnswer(kHelp, kApplicationTitle);
         return 0;
     }
     try {
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
         // Only start-up can get here (no display, for example), or a diagnosis that could not
         // report: every handler of the running program goes through the application's default
         // exception handling.
-        ReportStartFailure(std::string("kolve-b2b: ") + e.what() + "\n");
+        ReportStartFailure(std::string("kolve-b2b: ") + e.what() + "\n", kApplicationTitle);
         return 1;
     }
 }

@@ -47,7 +47,7 @@ int Diagnose(const std::u16string& applicationTitle) {
     std::vector<DiagnosisLine> lines = CheckSetup(folder, ExecutableFileVersion());
     for (DiagnosisLine& line : CheckBrowserLive(applicationTitle, folder))
         lines.push_back(std::move(line));
-    GiveCommandLineAnswer(FormatReport(lines));
+    GiveCommandLineAnswer(FormatReport(lines), applicationTitle);
     return DiagnosisExitCode(lines);
 }
 

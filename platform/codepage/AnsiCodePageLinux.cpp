@@ -69,7 +69,7 @@ std::string EncodeOne(iconv_t cd, char32_t codePoint) {
 AnsiCodePage::AnsiCodePage(int number) : number_(number) {
     IconvHandle decoder = OpenIconv("UTF-16LE", IconvName(number));
     if (!decoder)
-        throw CodePageError("code page " + std::to_string(number) + " is not available");
+        throw CodePageError("kod sayfası " + std::to_string(number) + " bu sistemde yok");
     for (int byte = 0; byte < 256; ++byte) {
         char in = static_cast<char>(byte);
         char16_t out[2] = {};
@@ -82,7 +82,7 @@ AnsiCodePage::AnsiCodePage(int number) : number_(number) {
             iconv(decoder.get(), &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
         // A lead byte of a multi-byte code page is an incomplete sequence on its own.
         if (!ok && errno == EINVAL)
-            throw CodePageError("code page " + std::to_string(number) + " is not single-byte");
+            throw CodePageError("kod sayfası " + std::to_string(number) + " tek baytlık değil");
         decode_[byte] = ok && outLeft == sizeof out - 2 ? out[0] : char16_t{0xFFFD};
     }
 }
@@ -107,7 +107,7 @@ std::string AnsiCodePage::ToAnsi(std::u16string_view text) const {
         if (!encoder) {
             encoder = OpenIconv(IconvName(number_) + "//TRANSLIT", "UTF-8");
             if (!encoder)
-                throw CodePageError("code page " + std::to_string(number_) + " is not available");
+                throw CodePageError("kod sayfası " + std::to_string(number_) + " bu sistemde yok");
         }
         TransliterationLocale locale;
         const std::string bytes = EncodeOne(static_cast<iconv_t>(encoder.get()), unit);

@@ -10,9 +10,9 @@ AnsiCodePage::AnsiCodePage(int number) : number_(number) {
     CPINFO info{};
     if (number <= 0 || !IsValidCodePage(static_cast<UINT>(number)) ||
         !GetCPInfo(static_cast<UINT>(number), &info))
-        throw CodePageError("code page " + std::to_string(number) + " is not available");
+        throw CodePageError("kod sayfası " + std::to_string(number) + " bu sistemde yok");
     if (info.MaxCharSize != 1)
-        throw CodePageError("code page " + std::to_string(number) + " is not single-byte");
+        throw CodePageError("kod sayfası " + std::to_string(number) + " tek baytlık değil");
     for (int byte = 0; byte < 256; ++byte) {
         const char in = static_cast<char>(byte);
         wchar_t out[2] = {};

@@ -5,11 +5,12 @@
 
 namespace kolve {
 
-void GiveCommandLineAnswer(const std::string& utf8Text) {
+// Linux shows no box: the caption is not needed.
+void GiveCommandLineAnswer(const std::string& utf8Text, const std::u16string&) {
     std::cout << utf8Text << std::flush;
 }
 
-void ReportStartFailure(const std::string& utf8Text) {
+void ReportStartFailure(const std::string& utf8Text, const std::u16string&) {
     std::cerr << utf8Text << std::flush;
 }
 

@@ -30,8 +30,9 @@ bool WriteTo(HANDLE handle, const std::string& utf8Text) {
 
 // Writes `utf8Text` to the standard handle `which` when it was redirected, else to the console
 // of the command line that started the program, when there is one; else shows it in a box
-// with `icon`. A GUI program inherits a redirected handle; it has no console of its own.
-void Give(DWORD which, const std::string& utf8Text, UINT icon) {
+// with `icon` and `caption`. A GUI program inherits a redirected handle; it has no console of
+// its own.
+void Give(DWORD which, const std::string& utf8Text, const std::u16string& caption, UINT icon) {
     HANDLE handle = GetStdHandle(which);
     if (!Usable(handle) && AttachConsole(ATTACH_PARENT_PROCESS))
         handle = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
@@ -39,17 +40,17 @@ void Give(DWORD which, const std::string& utf8Text, UINT icon) {
     if (Usable(handle) && WriteTo(handle, utf8Text))
         return;
     // Started from the desktop: nobody reads an output, so the text is shown.
-    MessageBoxW(nullptr, Utf8ToWide(utf8Text).c_str(), L"Kolve B2B", MB_OK | icon);
+    MessageBoxW(nullptr, Utf8ToWide(utf8Text).c_str(), Wide(caption), MB_OK | icon);
 }
 
 } // namespace
 
-void GiveCommandLineAnswer(const std::string& utf8Text) {
-    Give(STD_OUTPUT_HANDLE, utf8Text, MB_ICONINFORMATION);
+void GiveCommandLineAnswer(const std::string& utf8Text, const std::u16string& caption) {
+    Give(STD_OUTPUT_HANDLE, utf8Text, caption, MB_ICONINFORMATION);
 }
 
-void ReportStartFailure(const std::string& utf8Text) {
-    Give(STD_ERROR_HANDLE, utf8Text, MB_ICONERROR);
+void ReportStartFailure(const std::string& utf8Text, const std::u16string& caption) {
+    Give(STD_ERROR_HANDLE, utf8Text, caption, MB_ICONERROR);
 }
 
 } // namespace kolve

@@ -40,21 +40,22 @@ template <size_t length, bool (*allowed)(char16_t)> bool ExactlyOf(const std::u1
 
 } // namespace
 
+const char kMissing[] = "eksik";
+const char kWrongForm[] = "biçimi yanlış: ";
+const char kNoReadableFile[] = "okunabilir bir dosya göstermiyor";
+const char kNotSingleByteCodePage[] = "tek baytlık bir kod sayfası olmalı, örneğin 1254";
+
 const RequiredSetting kRequiredSettings[6] = {
-    {&PortalSettings::Host, u"portal", u"Host", "host[:port] with a port from 1 to 65535",
-     "ana makine[:bağlantı noktası] olmalı, bağlantı noktası 1 ile 65535 arasında", IsHostAndPort},
-    {&PortalSettings::PayloadKey, u"portal", u"PayloadKey", "32 ASCII letters or digits",
-     "32 ASCII harf ya da rakam olmalı", ExactlyOf<32, IsAsciiAlnum>},
-    {&PortalSettings::PayloadIV, u"portal", u"PayloadIV", "16 ASCII letters or digits",
-     "16 ASCII harf ya da rakam olmalı", ExactlyOf<16, IsAsciiAlnum>},
+    {&PortalSettings::Host, u"portal", u"Host", "ana makine[:bağlantı noktası] olmalı, bağlantı noktası 1 ile 65535 arasında", IsHostAndPort},
+    {&PortalSettings::PayloadKey, u"portal", u"PayloadKey", "32 ASCII harf ya da rakam olmalı", ExactlyOf<32, IsAsciiAlnum>},
+    {&PortalSettings::PayloadIV, u"portal", u"PayloadIV", "16 ASCII harf ya da rakam olmalı", ExactlyOf<16, IsAsciiAlnum>},
     {&PortalSettings::SignaturePrefix, u"portal", u"SignaturePrefix",
-     "5 printable ASCII characters", "5 yazdırılabilir ASCII karakter olmalı",
+     "5 yazdırılabilir ASCII karakter olmalı",
      ExactlyOf<5, IsPrintableAscii>},
     {&PortalSettings::SignatureSuffix, u"portal", u"SignatureSuffix",
-     "2 printable ASCII characters", "2 yazdırılabilir ASCII karakter olmalı",
+     "2 yazdırılabilir ASCII karakter olmalı",
      ExactlyOf<2, IsPrintableAscii>},
-    {&PortalSettings::PasswordKey, u"remember", u"PasswordKey", "12 printable ASCII characters",
-     "12 yazdırılabilir ASCII karakter olmalı", ExactlyOf<12, IsPrintableAscii>},
+    {&PortalSettings::PasswordKey, u"remember", u"PasswordKey", "12 yazdırılabilir ASCII karakter olmalı", ExactlyOf<12, IsPrintableAscii>},
 };
 
 std::filesystem::path TrustedCertificatePath(const std::filesystem::path& settingsFile,

@@ -10,16 +10,23 @@
 
 namespace kolve {
 
-// One required key: where it is, what form its value must have (in English for the start's
-// error, in Turkish for the diagnosis), the test of that form and the field it fills.
+// One required key: where it is, what form its value must have, the test of that form and the
+// field it fills.
 struct RequiredSetting {
     std::u16string PortalSettings::*field;
     const char16_t* section;
     const char16_t* key;
     const char* form;
-    const char* formTurkish;
     bool (*valid)(const std::u16string& value);
 };
+
+// What is wrong with a value, in the words of both the start's error and the diagnosis: a
+// required key missing or empty, a value not of its form (followed by the form), a
+// TrustedCertificate naming no file, a CodePage naming no single-byte code page.
+extern const char kMissing[];
+extern const char kWrongForm[];
+extern const char kNoReadableFile[];
+extern const char kNotSingleByteCodePage[];
 
 // [portal] Host, PayloadKey, PayloadIV, SignaturePrefix, SignatureSuffix and [remember]
 // PasswordKey, in that order.

@@ -23,15 +23,15 @@ public:
     std::u16string Required(const RequiredSetting& setting) const {
         const auto value = doc_.Find(setting.section, setting.key);
         if (!value || value->empty())
-            Fail(setting.section, setting.key, "is missing");
+            Fail(setting.section, setting.key, kMissing);
         if (!setting.valid(*value))
-            Fail(setting.section, setting.key, std::string("must be ") + setting.form);
+            Fail(setting.section, setting.key, std::string(kWrongForm) + setting.form);
         return *value;
     }
 
     [[noreturn]] void Fail(const char16_t* section, const char16_t* key,
                            const std::string& problem) const {
-        throw SettingsError(file_.string() + ": [" + Utf16ToUtf8(section) + "] " +
+        throw SettingsError(Utf16ToUtf8(file_.u16string()) + ": [" + Utf16ToUtf8(section) + "] " +
                             Utf16ToUtf8(key) + " " + problem);
     }
 
@@ -45,7 +45,8 @@ private:
 PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
     const auto bytes = ReadFileBytes(file);
     if (!bytes)
-        throw SettingsError(file.string() + ": ayar dosyası bulunamadı ya da okunamadı");
+        throw SettingsError(Utf16ToUtf8(file.u16string()) +
+                            ": ayar dosyası bulunamadı ya da okunamadı");
     // The values are ASCII, so any code page decodes them alike; the configured one is not
     // known before the file is read.
     const IniDocument doc = IniDocument::Parse(*bytes, ActiveCodePage());
@@ -58,13 +59,13 @@ PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
     if (const auto cert = reader.Optional(u"portal", u"TrustedCertificate"); !cert.empty()) {
         s.TrustedCertificate = TrustedCertificatePath(file, cert);
         if (!IsReadableFile(s.TrustedCertificate))
-            reader.Fail(u"portal", u"TrustedCertificate", "names no readable file");
+            reader.Fail(u"portal", u"TrustedCertificate", kNoReadableFile);
     }
 
     if (const auto codePage = reader.Optional(u"platform", u"CodePage"); !codePage.empty()) {
         const auto number = SingleByteCodePage(codePage);
         if (!number)
-            reader.Fail(u"platform", u"CodePage", "must name a single-byte code page, e.g. 1254");
+            reader.Fail(u"platform", u"CodePage", kNotSingleByteCodePage);
         s.CodePage = *number;
     }
     return s;

@@ -18,9 +18,9 @@ SettingCheck Required(const IniDocument& doc, const RequiredSetting& setting) {
     SettingCheck check{Name(setting.section, setting.key), std::nullopt, {}};
     const auto value = doc.Find(setting.section, setting.key);
     if (!value || value->empty())
-        check.problem = "eksik";
+        check.problem = kMissing;
     else if (!setting.valid(*value))
-        check.problem = std::string("biçimi yanlış: ") + setting.formTurkish;
+        check.problem = std::string(kWrongForm) + setting.form;
     return check;
 }
 
@@ -30,7 +30,7 @@ SettingCheck Certificate(const std::filesystem::path& file, const IniDocument& d
     if (value.empty())
         check.note = "verilmemiş, isteğe bağlı";
     else if (!IsReadableFile(TrustedCertificatePath(file, value)))
-        check.problem = "okunabilir bir dosya göstermiyor";
+        check.problem = kNoReadableFile;
     return check;
 }
 
@@ -40,7 +40,7 @@ SettingCheck CodePage(const IniDocument& doc) {
     if (value.empty())
         check.note = "verilmemiş, isteğe bağlı";
     else if (!SingleByteCodePage(value))
-        check.problem = "tek baytlık bir kod sayfası olmalı, örneğin 1254";
+        check.problem = kNotSingleByteCodePage;
     return check;
 }
 

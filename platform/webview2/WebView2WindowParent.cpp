@@ -33,7 +33,7 @@ void WebView2WindowParent::CreateOnForm() {
     window_ = CreateWindowExW(0, kParentWindowClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0,
                               0, 0, form_.Handle(), nullptr, GetModuleHandleW(nullptr), this);
     if (!window_)
-        throw std::runtime_error("cannot create the browser's window (error " +
+        throw std::runtime_error("tarayıcının penceresi oluşturulamadı (hata " +
                                  std::to_string(GetLastError()) + ")");
     FillForm();
 }

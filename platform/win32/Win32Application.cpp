@@ -21,7 +21,7 @@ Win32Application::Win32Application(const std::u16string& title)
     // and drag and drop need on the thread that owns the windows.
     const HRESULT result = OleInitialize(nullptr);
     if (FAILED(result))
-        throw std::runtime_error("cannot initialise OLE on the user-interface thread (HRESULT " +
+        throw std::runtime_error("OLE, kullanıcı arayüzünün iş parçacığında başlatılamadı (hata " +
                                  std::to_string(static_cast<unsigned long>(result)) + ")");
     oleInitialised_ = true;
 }

@@ -68,7 +68,7 @@ void Win32Form::CreateHandle() {
                                         CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, owner,
                                         nullptr, application_.Instance(), this);
     if (!window)
-        throw std::runtime_error("cannot create a window (error " + std::to_string(GetLastError()) +
+        throw std::runtime_error("pencere oluşturulamadı (hata " + std::to_string(GetLastError()) +
                                  ")");
     if (const UINT dpi = Dpi(); dpi != systemDpi) {
         const SIZE scaled = FrameSize(dpi);

@@ -32,7 +32,7 @@ HWND Win32Timer::Window() {
         window_ = CreateWindowExW(0, kTimerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   application_.Instance(), nullptr);
         if (!window_)
-            throw std::runtime_error("cannot create the window of a timer");
+            throw std::runtime_error("zamanlayıcının penceresi oluşturulamadı");
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
     return window_;

@@ -258,7 +258,9 @@ TEST_F(WindowsLauncherEndToEnd, ADamagedSettingsFileIsReportedBeforeTheDialog) {
     const auto run = Start("damaged");
     const auto texts = AnswerBox(kApplicationTitle, *run);
     EXPECT_TRUE(Contains(texts, "portal.ini")) << ::testing::PrintToString(texts);
-    EXPECT_TRUE(Contains(texts, "PayloadKey")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(Contains(texts, "[portal] PayloadKey biçimi yanlış: 32 ASCII harf ya da rakam "
+                                "olmalı"))
+        << ::testing::PrintToString(texts);
     EXPECT_FALSE(display->FindWindow(kDialogTitle).has_value());
     const auto code = run->WaitExit(kExitTimeout);
     ASSERT_TRUE(code.has_value());
@@ -298,6 +300,20 @@ TEST_F(WindowsLauncherEndToEnd, VersionAndHelpGoToARedirectedOutputAndExitZero) 
     EXPECT_EQ(help.exitCode, 0) << help.err;
     EXPECT_EQ(TextOutput(help.out).rfind("Kullanım: kolve-b2b [--version | --help | --diagnose]\n", 0), 0u)
         << help.out;
+}
+
+TEST_F(WindowsLauncherEndToEnd, AnAnswerWithNowhereToGoIsShownInABoxCaptionedWithTheTitle) {
+    // Its output goes nowhere that can take text (a device, not a console), as when it is
+    // started from the desktop: the answer comes in a box.
+    std::map<std::string, std::string> env = Prefix().Env();
+    env["DISPLAY"] = display->Env().at("DISPLAY");
+    ChildProcess run("/bin/sh", {"-c", "exec wine \"$0\" --version >/dev/null", launcher().string()},
+                     env, dir / "nowhere");
+    const auto texts = AnswerBox(kApplicationTitle, run);
+    ASSERT_EQ(texts.size(), 1u) << run.Errors();
+    EXPECT_TRUE(std::regex_match(texts[0], std::regex("kolve-b2b [0-9]+(\\.[0-9]+){3}\n?")))
+        << texts[0];
+    EXPECT_EQ(run.WaitExit(kExitTimeout), std::optional<int>(0));
 }
 
 // The portal window with the fake WebView2Loader.dll beside the program.

@@ -4,6 +4,6 @@
 #include "platform/process/CommandLineAnswer.h"
 
 int main() {
-    kolve::ReportStartFailure("kolve-b2b: pencere açılamıyor (Şifre, ğüşıöç)\n");
+    kolve::ReportStartFailure("kolve-b2b: pencere açılamıyor (Şifre, ğüşıöç)\n", u"Kolve B2B v3");
     return 1;
 }
