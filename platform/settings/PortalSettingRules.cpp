@@ -2,6 +2,8 @@
 #include "platform/settings/PortalSettingRules.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/text/Utf.h"
@@ -19,19 +21,57 @@ bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
+bool IsDecimal(std::u16string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// The labels of a dotted name, empty ones included.
+std::vector<std::u16string_view> Labels(std::u16string_view name) {
+    std::vector<std::u16string_view> labels;
+    for (size_t start = 0;;) {
+        const size_t dot = name.find(u'.', start);
+        labels.push_back(name.substr(start, dot == name.npos ? name.npos : dot - start));
+        if (dot == name.npos)
+            return labels;
+        start = dot + 1;
+    }
+}
+
+// Four numbers from 0 to 255.
+bool IsIPv4(const std::vector<std::u16string_view>& labels) {
+    return labels.size() == 4 && std::all_of(labels.begin(), labels.end(), [](auto label) {
+               return IsDecimal(label) && label.size() <= 3 &&
+                      std::stoi(Utf16ToUtf8(std::u16string(label))) <= 255;
+           });
+}
+
+// Labels of 1 to 63 letters, digits and hyphens, none starting or ending with a hyphen, the
+// last not all digits (that would be a mistyped address).
+bool IsDnsName(const std::vector<std::u16string_view>& labels) {
+    return !IsDecimal(labels.back()) &&
+           std::all_of(labels.begin(), labels.end(), [](std::u16string_view label) {
+               return !label.empty() && label.size() <= 63 && label.front() != u'-' &&
+                      label.back() != u'-' &&
+                      std::all_of(label.begin(), label.end(),
+                                  [](char16_t c) { return IsAsciiAlnum(c) || c == u'-'; });
+           });
+}
+
+// host[:port]: a DNS name of at most 253 characters or an IPv4 address, and a port from 1 to
+// 65535 written without leading zeros.
 bool IsHostAndPort(const std::u16string& value) {
     const size_t colon = value.find(u':');
-    const std::u16string host = value.substr(0, colon);
-    const bool hostOk = !host.empty() && std::all_of(host.begin(), host.end(), [](char16_t c) {
-        return IsAsciiAlnum(c) || c == u'.' || c == u'-';
-    });
-    if (!hostOk || colon == value.npos)
-        return hostOk;
-    const std::u16string port = value.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), IsDigit))
+    const std::u16string_view host = std::u16string_view(value).substr(0, colon);
+    if (host.empty() || host.size() > 253)
         return false;
-    const int number = std::stoi(Utf16ToUtf8(port));
-    return number >= 1 && number <= 65535;
+    const auto labels = Labels(host);
+    if (!IsIPv4(labels) && !IsDnsName(labels))
+        return false;
+    if (colon == value.npos)
+        return true;
+    const std::u16string_view port = std::u16string_view(value).substr(colon + 1);
+    return IsDecimal(port) && port.size() <= 5 && port.front() != u'0' &&
+           std::stoi(Utf16ToUtf8(std::u16string(port))) <= 65535;
 }
 
 template <size_t length, bool (*allowed)(char16_t)> bool ExactlyOf(const std::u16string& v) {
@@ -46,16 +86,20 @@ const char kNoReadableFile[] = "okunabilir bir dosya göstermiyor";
 const char kNotSingleByteCodePage[] = "tek baytlık bir kod sayfası olmalı, örneğin 1254";
 
 const RequiredSetting kRequiredSettings[6] = {
-    {&PortalSettings::Host, u"portal", u"Host", "ana makine[:bağlantı noktası] olmalı, bağlantı noktası 1 ile 65535 arasında", IsHostAndPort},
-    {&PortalSettings::PayloadKey, u"portal", u"PayloadKey", "32 ASCII harf ya da rakam olmalı", ExactlyOf<32, IsAsciiAlnum>},
-    {&PortalSettings::PayloadIV, u"portal", u"PayloadIV", "16 ASCII harf ya da rakam olmalı", ExactlyOf<16, IsAsciiAlnum>},
+    {&PortalSettings::Host, u"portal", u"Host",
+     "ana makine[:bağlantı noktası] olmalı: en çok 253 karakterlik bir DNS adı ya da bir IPv4 "
+     "adresi, bağlantı noktası başında sıfır olmadan 1 ile 65535 arasında",
+     IsHostAndPort},
+    {&PortalSettings::PayloadKey, u"portal", u"PayloadKey", "32 ASCII harf ya da rakam olmalı",
+     ExactlyOf<32, IsAsciiAlnum>},
+    {&PortalSettings::PayloadIV, u"portal", u"PayloadIV", "16 ASCII harf ya da rakam olmalı",
+     ExactlyOf<16, IsAsciiAlnum>},
     {&PortalSettings::SignaturePrefix, u"portal", u"SignaturePrefix",
-     "5 yazdırılabilir ASCII karakter olmalı",
-     ExactlyOf<5, IsPrintableAscii>},
+     "5 yazdırılabilir ASCII karakter olmalı", ExactlyOf<5, IsPrintableAscii>},
     {&PortalSettings::SignatureSuffix, u"portal", u"SignatureSuffix",
-     "2 yazdırılabilir ASCII karakter olmalı",
-     ExactlyOf<2, IsPrintableAscii>},
-    {&PortalSettings::PasswordKey, u"remember", u"PasswordKey", "12 yazdırılabilir ASCII karakter olmalı", ExactlyOf<12, IsPrintableAscii>},
+     "2 yazdırılabilir ASCII karakter olmalı", ExactlyOf<2, IsPrintableAscii>},
+    {&PortalSettings::PasswordKey, u"remember", u"PasswordKey",
+     "12 yazdırılabilir ASCII karakter olmalı", ExactlyOf<12, IsPrintableAscii>},
 };
 
 std::filesystem::path TrustedCertificatePath(const std::filesystem::path& settingsFile,

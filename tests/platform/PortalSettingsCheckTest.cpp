@@ -71,11 +71,14 @@ TEST(PortalSettingsCheck, EachBadKeyIsNamedAloneAndAgreesWithTheLoader) {
     const Case cases[] = {
         {"Host", "", "eksik"},
         {"Host", "bad host",
-         "biçimi yanlış: ana makine[:bağlantı noktası] olmalı, bağlantı "
-         "noktası 1 ile 65535 arasında"},
+         "biçimi yanlış: ana makine[:bağlantı noktası] olmalı: en çok 253 karakterlik bir DNS adı "
+         "ya da bir IPv4 adresi, bağlantı noktası başında sıfır olmadan 1 ile 65535 arasında"},
+        {"Host", "a..b",
+         "biçimi yanlış: ana makine[:bağlantı noktası] olmalı: en çok 253 karakterlik bir DNS adı "
+         "ya da bir IPv4 adresi, bağlantı noktası başında sıfır olmadan 1 ile 65535 arasında"},
         {"Host", "h:70000",
-         "biçimi yanlış: ana makine[:bağlantı noktası] olmalı, bağlantı "
-         "noktası 1 ile 65535 arasında"},
+         "biçimi yanlış: ana makine[:bağlantı noktası] olmalı: en çok 253 karakterlik bir DNS adı "
+         "ya da bir IPv4 adresi, bağlantı noktası başında sıfır olmadan 1 ile 65535 arasında"},
         {"PayloadKey", "abcdefghijklmnopqrstuvwxyz01234!",
          "biçimi yanlış: 32 ASCII harf ya da "
          "rakam olmalı"},

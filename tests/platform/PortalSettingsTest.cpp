@@ -61,6 +61,16 @@ TEST(PortalSettings, EachBadValueIsNamedWithItsFileButNotShown) {
         {"Host", "h:0"},
         {"Host", "h:70000"},
         {"Host", "h/evil"},
+        {"Host", "."},
+        {"Host", "a..b"},
+        {"Host", "-a-."},
+        {"Host", "portal-.example.com"},
+        {"Host", "999.999.999.999"},
+        {"Host", "10.0.0"},
+        {"Host", "portal.example.com:00443"},
+        {"Host", "portal.example.com:"},
+        {"Host", std::string(254, 'a')},
+        {"Host", std::string(64, 'a') + ".example.com"},
         {"PayloadKey", ""},
         {"PayloadKey", "short"},
         {"PayloadKey", "abcdefghijklmnopqrstuvwxyz01234!"},
@@ -85,10 +95,26 @@ TEST(PortalSettings, EachBadValueIsNamedWithItsFileButNotShown) {
             const std::string message = e.what();
             EXPECT_NE(message.find((dir / "portal.ini").string()), std::string::npos) << message;
             EXPECT_NE(message.find(c.key), std::string::npos) << message;
-            if (!c.value.empty()) {
+            // (A value of one character, such as ".", can stand in any text.)
+            if (c.value.size() > 1) {
                 EXPECT_EQ(message.find(c.value), std::string::npos) << message;
             }
         }
+    }
+}
+
+TEST(PortalSettings, HostsAreDnsNamesOrIPv4AddressesWithAnOptionalPort) {
+    const std::string longest = std::string(63, 'a') + "." + std::string(63, 'b') + "." +
+                                std::string(63, 'c') + "." + std::string(61, 'd'); // 253
+    for (const std::string& host : {std::string("portal.example.com"), std::string("h"),
+                                    std::string("b2b-portal.kolve.com.tr:8443"),
+                                    std::string("127.0.0.1:9443"), std::string("255.255.255.255:1"),
+                                    std::string("portal.example.com:65535"), longest}) {
+        TempDir dir;
+        auto values = ValidValues();
+        values["Host"] = host;
+        WriteFile(dir / "portal.ini", IniText(values));
+        EXPECT_EQ(Utf16ToUtf8(LoadPortalSettings(dir / "portal.ini").Host), host);
     }
 }
 

@@ -127,6 +127,35 @@ TEST_F(KolveLink, UsageErrorsExitWithTwo) {
     EXPECT_NE(help.out.find("--machine"), std::string::npos);
 }
 
+TEST_F(KolveLink, EmptyOrBlankCodesAndPasswordsAreRefusedAsTheDialogRefusesThem) {
+    const struct {
+        const char* customer;
+        const char* user;
+        const char* password;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"", "ali", "pw\n", 2, "customer code"},
+        {" \t ", "ali", "pw\n", 2, "customer code"},
+        {"C1001", "", "pw\n", 2, "user code"},
+        {"C1001", "  ", "pw\n", 2, "user code"},
+        {"C1001", "ali", "\n", 1, "password"},
+        {"C1001", "ali", "   \r\n", 1, "password"},
+        {"C1001", "ali", "", 1, "password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.customer) + "|" + c.user + "|" + c.password);
+        const ProcessResult r = Link(c.password, {"--customer", c.customer, "--user", c.user});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    // Blanks around a code are no reason to refuse it: the link trims them.
+    const ProcessResult padded = Link("pw\n", {"--customer", " C1001 ", "--user", "ali"});
+    ASSERT_EQ(padded.exitCode, 0) << padded.err;
+    EXPECT_EQ(Payload(padded.out).rfind("LoginWithClient_C1001_ali_", 0), 0u) << Payload(padded.out);
+}
+
 TEST_F(KolveLink, BadSettingsExitWithOneAndNameTheFileAndKey) {
     const ProcessResult missing = RunTool({"--settings", (dir / "none.ini").string(), "--machine"});
     EXPECT_EQ(missing.exitCode, 1);

@@ -12,6 +12,7 @@
 #include "link/UZelkDB.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/settings/PortalSettings.h"
+#include "platform/text/Trim.h"
 #include "platform/text/Utf.h"
 
 namespace {
@@ -70,6 +71,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
         throw UsageError{"--machine does not go with --customer or --user"};
     if (!options.machine && (!options.customer || !options.user))
         throw UsageError{"give --customer and --user, or --machine"};
+    // As the sign-in dialog does: a code of nothing but blanks is no code.
+    if (options.customer && kolve::Trim(kolve::Utf8ToUtf16(*options.customer)).empty())
+        throw UsageError{"the customer code is empty"};
+    if (options.user && kolve::Trim(kolve::Utf8ToUtf16(*options.user)).empty())
+        throw UsageError{"the user code is empty"};
     return options;
 }
 
@@ -100,6 +106,10 @@ int Run(const Options& options) {
     kolve::UseCodePageSetting(settings.CodePage);
     kolve::InstallLinkConstants(kolve::LinkConstantsFrom(settings));
     const std::u16string password = kolve::Utf8ToUtf16(ReadPasswordLine());
+    if (kolve::Trim(password).empty()) {
+        std::cerr << "kolve-link: the password on standard input is empty\n";
+        return kExitFailure;
+    }
     kolve::TZelkDB dataModule;
     const std::u16string link = kolve::BuildSignInLink(kolve::Utf8ToUtf16(*options.customer),
                                                        kolve::Utf8ToUtf16(*options.user), password);
