@@ -59,8 +59,14 @@ Müşteri|Kullanıcı|Şifre-ğüİı
   padded  |	tab	| spaced password 
 under_score|a_b|p_w
 ÇĞİÖŞÜçğıöşü|x|ÇĞİÖŞÜ
-C|U|
+C|U|x
 TABLE
+
+# An empty password is refused by both, as the sign-in dialog refuses it.
+printf '\n' | linux_link --customer C --user U >/dev/null 2>&1 &&
+    fail "the Linux build makes a link for an empty password"
+printf '\n' | windows_link --customer C --user U >/dev/null 2>&1 &&
+    fail "the Windows build makes a link for an empty password"
 
 # vqr.ini across the builds: each build's remembered-helper beside its cipher library and the
 # same portal.ini; one stores the sign-in, the other reads it.
