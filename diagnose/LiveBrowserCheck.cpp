@@ -1,8 +1,8 @@
 // The live browser check of --diagnose, step by step on the main loop.
 #include "diagnose/LiveBrowserCheck.h"
 
-#include <cstdio>
 
+#include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
 
 namespace kolve {
@@ -22,9 +22,9 @@ constexpr StepText kSteps[] = {
     {"Sayfa başlığı görüldü", "yerleşik sayfanın başlığının görülmesi"},
 };
 
-FormSettings WindowSettings() {
+FormSettings WindowSettings(const std::u16string& applicationTitle) {
     FormSettings settings;
-    settings.Caption = u"Kolve B2B v3 - Tanılama";
+    settings.Caption = applicationTitle + u" - Tanılama";
     settings.ClientWidth = 360;
     settings.ClientHeight = 240;
     settings.Resizable = false;
@@ -35,13 +35,6 @@ FormSettings WindowSettings() {
     return settings;
 }
 
-std::string Hex(int64_t code) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%08llX",
-                  static_cast<unsigned long long>(code) & 0xFFFFFFFFull);
-    return text;
-}
-
 } // namespace
 
 LiveBrowserCheck::LiveBrowserCheck(Application& application, WebViewLoader& loader,
@@ -49,7 +42,7 @@ LiveBrowserCheck::LiveBrowserCheck(Application& application, WebViewLoader& load
                                    std::filesystem::path profileFolder, Clock now, long stepLimitMs)
     : application_(application), loader_(loader), profileFolder_(std::move(profileFolder)),
       now_(std::move(now)), stepLimitMs_(stepLimitMs) {
-    window_ = application_.CreateForm(WindowSettings());
+    window_ = application_.CreateForm(WindowSettings(application_.Title()));
     window_->OnClose = [this] {
         if (!Finished())
             Fail("pencere denetim bitmeden kapatıldı");
@@ -59,7 +52,7 @@ LiveBrowserCheck::LiveBrowserCheck(Application& application, WebViewLoader& load
     browser_->OnAfterCreated = [this] { BrowserCreated(); };
     browser_->OnInitializationError = [this](int64_t code, const std::u16string& message) {
         if (step_ == Step::BrowserCreated)
-            Fail(Utf16ToUtf8(message) + " (" + Hex(code) + ")");
+            Fail(Utf16ToUtf8(message) + " (" + ErrorCode(code) + ")");
     };
     browser_->OnDocumentTitleChanged = [this] {
         if (step_ == Step::TitleSeen && browser_->DocumentTitle() == kPageTitle)

@@ -1,11 +1,11 @@
 // The web view: creation in the shared environment, navigation and the page events.
 #include "platform/webview2/WebView2Browser.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "platform/browser/BrowserPages.h"
 #include "platform/browser/PinnedCertificate.h"
+#include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
 #include "platform/webview2/FailureLog.h"
 
@@ -38,9 +38,8 @@ std::u16string TakeString(LPWSTR text) {
 }
 
 std::u16string CreationError(HRESULT result) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-    return u"Microsoft Edge WebView2 tarayıcısı bu pencerede açılamadı (hata " + Utf8ToUtf16(code) +
+    return u"Microsoft Edge WebView2 tarayıcısı bu pencerede açılamadı (hata " +
+           Utf8ToUtf16(ErrorCode(result)) +
            u"). Microsoft Edge WebView2 Runtime'ı (Evergreen) yeniden kurup programı yeniden "
            u"başlatın.";
 }

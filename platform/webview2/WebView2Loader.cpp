@@ -3,7 +3,6 @@
 // from the installed runtime's own client library.
 #include "platform/webview2/WebView2Loader.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "platform/browser/DataFolderCheck.h"
 #include "platform/browser/PinnedCertificate.h"
 #include "platform/process/ExecutablePath.h"
+#include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
 #include "platform/webview2/RuntimeLocation.h"
 #include "platform/webview2/WebView2Browser.h"
@@ -34,11 +34,8 @@ using EnvironmentHandler =
                IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
                ICoreWebView2Environment*>;
 
-// "0x80004005": how Windows error codes are usually quoted.
-std::u16string HexCode(unsigned long code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08lX", code);
-    return Utf8ToUtf16(text);
+std::u16string HexCode(int64_t code) {
+    return Utf8ToUtf16(ErrorCode(code));
 }
 
 bool IsFile(const std::filesystem::path& path) {
