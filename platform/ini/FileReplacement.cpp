@@ -1,22 +1,23 @@
-// What the file replacement does alike on every system: finding the file a path stands for.
+// What the file replacement does alike on every system: reporting the steps of a commit to a
+// test's observer.
 #include "platform/ini/FileReplacement.h"
 
-#include <system_error>
-
-#include "platform/ini/IniWriteError.h"
+#include <atomic>
 
 namespace kolve {
+namespace {
 
-std::filesystem::path FileReplacement::FinalTarget(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(file, ec))
-        return file;
-    // Every link on the way is resolved, so the replacement changes the final file, not a
-    // link.
-    std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
-    if (ec)
-        throw IniWriteError(file.string() + ": cannot follow the link: " + ec.message());
-    return target;
+std::atomic<void (*)(CommitStep)> stepObserver{nullptr};
+
+} // namespace
+
+void FileReplacement::ObserveSteps(void (*observer)(CommitStep)) {
+    stepObserver = observer;
+}
+
+void FileReplacement::Reached(CommitStep step) {
+    if (const auto observer = stepObserver.load())
+        observer(step);
 }
 
 } // namespace kolve

@@ -1,10 +1,15 @@
-// Atomic replacement of a file on Linux through a temporary file, fsync and rename.
+// Atomic replacement of a file on Linux through a temporary file, fsync and rename. The
+// temporary file is locked (flock) from its creation until it has been renamed, so that the
+// next commit can tell a dead process's leftover, which nobody holds, from a commit running in
+// another process.
 #include "platform/ini/FileReplacement.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -89,11 +94,63 @@ void SyncFolder(const std::filesystem::path& folder) {
     close(fd);
 }
 
+// The folder a path's file lies in, for calls that take a folder name.
+std::string FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path().string() : std::string(".");
+}
+
+bool IsNameCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 } // namespace
 
-FileReplacement::FileReplacement(const std::filesystem::path& file) : target_(FinalTarget(file)) {
-    // Opening for writing as well checks now that the file may be changed at all.
-    Descriptor fd(open(target_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+bool FileReplacement::IsTemporaryName(std::string_view name, std::string_view file) {
+    // "." and the file's name, then mkostemp's six letters and digits after a dot.
+    const std::string prefix = "." + std::string(file) + ".";
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+        return false;
+    for (const char c : name.substr(prefix.size()))
+        if (!IsNameCharacter(c))
+            return false;
+    return true;
+}
+
+void FileReplacement::RemoveLeftovers() const {
+    const int folder = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return; // the commit itself will report the folder
+    DIR* listing = fdopendir(dup(folder));
+    const std::string fileName = target_.filename().string();
+    while (listing != nullptr) {
+        const dirent* entry = readdir(listing);
+        if (entry == nullptr)
+            break;
+        if (!IsTemporaryName(entry->d_name, fileName))
+            continue;
+        // Only a regular file that no running commit holds locked is removed; a link of that
+        // name is not followed.
+        Descriptor leftover(openat(folder, entry->d_name,
+                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        struct stat info {};
+        if (leftover.Get() < 0 || fstat(leftover.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            flock(leftover.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        unlinkat(folder, entry->d_name, 0); // a leftover that stays harms nothing but space
+    }
+    if (listing != nullptr)
+        closedir(listing);
+    close(folder);
+}
+
+FileReplacement::FileReplacement(const std::filesystem::path& file) : target_(file) {
+    // Opening for writing as well checks now that the file may be changed at all. A symbolic
+    // link is not opened (ELOOP) and counts as missing.
+    Descriptor fd(open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    struct stat link {};
+    if (fd.Get() < 0 && errno == ELOOP && lstat(target_.c_str(), &link) == 0 &&
+        S_ISLNK(link.st_mode))
+        return;
     if (fd.Get() < 0 && errno == ENOENT)
         return;
     if (fd.Get() < 0)
@@ -108,28 +165,38 @@ FileReplacement::FileReplacement(const std::filesystem::path& file) : target_(Fi
 }
 
 void FileReplacement::Commit(std::string_view bytes) const {
+    RemoveLeftovers();
     std::string temporary =
         (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
     Descriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.Get() < 0)
         Fail(target_, "cannot create a temporary file beside it", errno);
     try {
+        // Held until the descriptor is closed after the rename: a lock that another commit's
+        // RemoveLeftovers cannot take marks the file as in use.
+        if (flock(fd.Get(), LOCK_EX) != 0)
+            Fail(target_, "cannot lock the temporary file", errno);
+        Reached(CommitStep::TemporaryCreated);
         if (fchmod(fd.Get(), kept_ ? kept_->mode : kNewFileMode) != 0)
             Fail(target_, "cannot set the permissions of the temporary file", errno);
         if (kept_)
             KeepOwner(fd.Get(), kept_->owner, kept_->group);
         WriteAll(fd.Get(), bytes, target_);
+        Reached(CommitStep::TemporaryWritten);
         if (fsync(fd.Get()) != 0)
             Fail(target_, "cannot flush the temporary file", errno);
-        if (close(fd.Release()) != 0)
-            Fail(target_, "cannot close the temporary file", errno);
+        Reached(CommitStep::TemporaryFlushed);
+        // rename replaces a symbolic link in the target's place, never the link's target.
         if (rename(temporary.c_str(), target_.c_str()) != 0)
             Fail(target_, "cannot replace", errno);
     } catch (const IniWriteError&) {
         unlink(temporary.c_str()); // nothing more can be done if even this fails
         throw;
     }
+    // The bytes were flushed before the rename, so a failing close loses nothing.
+    close(fd.Release());
     SyncFolder(target_.parent_path());
+    Reached(CommitStep::Replaced);
 }
 
 } // namespace kolve

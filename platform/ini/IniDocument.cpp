@@ -189,6 +189,10 @@ std::optional<std::u16string> IniDocument::Find(std::u16string_view section,
 
 std::u16string IniDocument::Get(std::u16string_view section, std::u16string_view key,
                                 std::u16string_view defaultValue) const {
+    // The default's trailing spaces are cut off, as the system's routine does with the
+    // default it copies into the caller's buffer.
+    while (!defaultValue.empty() && defaultValue.back() == u' ')
+        defaultValue.remove_suffix(1);
     std::u16string value = Find(section, key).value_or(std::u16string(defaultValue));
     if (value.size() > kProfileBufferUnits - 1)
         value.resize(kProfileBufferUnits - 1);
@@ -204,7 +208,10 @@ void IniDocument::Set(std::u16string_view section, std::u16string_view key,
         const std::u16string storedName(ClassifyIniLine(std::u16string_view(units_).substr(
                                                             line.start, line.textEnd - line.start))
                                             .name);
-        Splice(line.start, line.textEnd, storedName + u"=" + std::u16string(value), codePage);
+        // A rewritten line always ends in CR LF, the last line of a file without one included.
+        const std::u16string lineEnd(line.textEnd == line.end ? kLineEnd : u"");
+        Splice(line.start, line.textEnd, storedName + u"=" + std::u16string(value) + lineEnd,
+               codePage);
     } else if (layout.header) {
         InsertLineAfter(layout.lastKey.value_or(*layout.header),
                         std::u16string(key) + u"=" + std::u16string(value), codePage);

@@ -35,13 +35,13 @@ public:
     // repeated section header's later block is not searched.
     std::optional<std::u16string> Find(std::u16string_view section, std::u16string_view key) const;
 
-    // Find as GetPrivateProfileStringW reports it: `defaultValue` when there is no such key,
-    // and either of them cut to kProfileBufferUnits - 1 units.
+    // Find as GetPrivateProfileStringW reports it: `defaultValue` without its trailing spaces
+    // when there is no such key, and either of them cut to kProfileBufferUnits - 1 units.
     std::u16string Get(std::u16string_view section, std::u16string_view key,
                        std::u16string_view defaultValue) const;
 
     // Gives `key` of `section` the value `value`. An existing key's line is rewritten in
-    // place (its stored name and line end kept); a new key goes after the last key of the
+    // place (its stored name and line end kept; a last line without one gets CR LF); a new key goes after the last key of the
     // section's first block; a new section goes at the end. New lines end in CR LF and are
     // encoded like the file (`codePage` for ANSI files). Throws IniWriteError, leaving the
     // document as it was, for a name or value that would not read back as written: one

@@ -163,6 +163,37 @@ TEST(FileReplacementWindowsTest, ExistingFileGetsTheNewBytesAndNoTemporaryFileIs
     EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"vqr.ini"});
 }
 
+TEST(FileReplacementWindowsTest, ExistingFileKeepsItsAttributes) {
+    test::TempDir dir;
+    const auto file = dir / "vqr.ini";
+    test::WriteFile(file, "[vqr]\r\nA=1\r\n");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    const FileReplacement replacement(file);
+    replacement.Commit("[vqr]\r\nA=2\r\n");
+    EXPECT_EQ(test::ReadFile(file), "[vqr]\r\nA=2\r\n");
+    EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// A link planted in the file's place would carry the encrypted password wherever it points:
+// the link itself is replaced by a new file for the user only, its target left alone.
+TEST(FileReplacementWindowsTest, LinkInTheFilesPlaceIsReplacedNotWrittenThrough) {
+    test::TempDir dir;
+    test::TempDir outside;
+    const auto target = outside / "elsewhere.ini";
+    test::WriteFile(target, "[vqr]\r\nOther=kept\r\n");
+    const auto file = dir / "vqr.ini";
+    ASSERT_TRUE(CreateSymbolicLinkW(file.c_str(), target.c_str(), 0)) << GetLastError();
+    ASSERT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+
+    const FileReplacement replacement(file);
+    EXPECT_EQ(replacement.Current(), std::nullopt);
+    replacement.Commit("[vqr]\r\nA=1\r\n");
+    EXPECT_EQ(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    EXPECT_EQ(test::ReadFile(file), "[vqr]\r\nA=1\r\n");
+    EXPECT_EQ(test::ReadFile(target), "[vqr]\r\nOther=kept\r\n");
+    EXPECT_TRUE(OnlyTheUserGetsIn(FileAccessList(file), CurrentUserSid().data()));
+}
+
 // A target the constructor refuses: it is made in `file` and must stay as it was.
 struct RefusedTarget {
     const char* name;
@@ -211,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileReplacementRefusedTest, ::testing::ValuesIn(
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another program opens the target without sharing it between the read and the commit:
-// neither ReplaceFileW (an existing file) nor MoveFileExW (a new one) can then replace it.
+// MoveFileExW cannot then replace it, whether it existed at the read or was made since.
 struct HeldCase {
     const char* name;
     std::optional<std::string> before; // the target's bytes when the replacement starts

@@ -108,6 +108,17 @@ TEST(IniReadFileTest, LongDefaultIsCutToo) {
               std::u16string(2047, u'd'));
 }
 
+TEST(IniReadFileTest, DefaultLosesItsTrailingSpacesOnly) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.ini", "[vqr]\r\nUser=ali  \r\nCompany=\"k  \"\r\n");
+    const std::filesystem::path file = dir / "a.ini";
+    EXPECT_EQ(GetPrivateProfileString(u"vqr", u"Missing", u"  d e  ", file), u"  d e");
+    EXPECT_EQ(GetPrivateProfileString(u"vqr", u"Missing", u"d\t", file), u"d\t");
+    EXPECT_EQ(GetPrivateProfileString(u"vqr", u"Missing", u"   ", file), u"");
+    // A stored value is not the default: its quoted blanks stay.
+    EXPECT_EQ(GetPrivateProfileString(u"vqr", u"Company", u"x ", file), u"k  ");
+}
+
 TEST(IniReadFileTest, OneDocumentAnswersSeveralKeys) {
     test::TempDir dir;
     test::WriteFile(dir / "a.ini", "[vqr]\r\nA=1\r\n[x]\r\nA=2\r\n");

@@ -1,7 +1,7 @@
-// Writes that cannot be done, or are cut short, leave the file exactly as it was: a directory
-// where the file should be, a missing or read-only folder, a read-only file, a full disk, a
-// failing flush, and a process killed between writing the temporary file and the rename.
-// The faults are injected into ini-write-helper (see TestFaults.h).
+// Writes that cannot be done leave the file exactly as it was: a directory where the file
+// should be, a missing or read-only folder, a read-only file, a full disk, a failing flush.
+// The faults are injected into ini-write-helper (see TestFaults.h); the kills between the steps
+// of a commit are InterruptedCommitTest's.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,7 +16,6 @@ namespace {
 
 const std::string kHelper = INI_WRITE_HELPER;
 const std::string kBefore = "; kept\r\n[vqr]\r\nRememberMe=0\r\nCompany=\r\n";
-constexpr int kKilled = 128 + 9;
 
 std::set<std::string> Names(const std::filesystem::path& folder) {
     std::set<std::string> names;
@@ -83,18 +82,6 @@ TEST_F(IniWriteFailureTest, FailingFlush) {
     const auto result = Write({{"KOLVE_TEST_FAULT", "fail-fsync"}});
     EXPECT_EQ(result.exitCode, 1) << result.err;
     ExpectUnchanged();
-}
-
-TEST_F(IniWriteFailureTest, CrashBetweenTemporaryFileAndRename) {
-    const auto result = Write({{"KOLVE_TEST_FAULT", "crash-before-rename"}});
-    ASSERT_EQ(result.exitCode, kKilled) << result.err;
-    EXPECT_EQ(test::ReadFile(file_), kBefore);
-    EXPECT_EQ(GetPrivateProfileString(u"vqr", u"RememberMe", u"", file_), u"0");
-    // The dead process's temporary file stays behind; the next write is not disturbed by it.
-    EXPECT_EQ(Names(folder_).size(), 2u);
-    const auto next = Write({});
-    ASSERT_EQ(next.exitCode, 0) << next.err;
-    EXPECT_EQ(GetPrivateProfileString(u"vqr", u"Company", u"", file_), u"ACME");
 }
 
 TEST_F(IniWriteFailureTest, FileRemovedBetweenReadAndWrite) {

@@ -39,7 +39,8 @@ const WriteCase kWriteCases[] = {
      "; note\n[vqr]\nA=1\nUser=new\n\nB=2\n"},
     {"StoredNameAndLineEndKept", "[vqr]\r\n  uSER = old  \r\n[x]\n", u"User", u"new",
      "[vqr]\r\nuSER=new\r\n[x]\n"},
-    {"RewrittenLastLineKeepsNoLineEnd", "[vqr]\r\nUser=old", u"User", u"new", "[vqr]\r\nUser=new"},
+    {"RewrittenLastLineGetsCrLf", "[vqr]\r\nUser=old", u"User", u"new", "[vqr]\r\nUser=new\r\n"},
+    {"RewrittenLastLineAfterLfGetsCrLf", "[vqr]\nUser=old", u"User", u"new", "[vqr]\nUser=new\r\n"},
     {"NewKeyAfterTheLastKey", "[vqr]\r\nA=1\r\n\r\n; note\r\n[other]\r\nB=2\r\n", u"User", u"x",
      "[vqr]\r\nA=1\r\nUser=x\r\n\r\n; note\r\n[other]\r\nB=2\r\n"},
     {"NewKeyInSectionWithoutKeys", "[vqr]\n; only a note\n[other]\n", u"User", u"x",
@@ -205,14 +206,42 @@ TEST_F(IniWriteValuesTest, ExistingFileKeepsItsPermissions) {
     }
 }
 
-TEST_F(IniWriteValuesTest, SymbolicLinksStayAndTheirFinalTargetChanges) {
-    test::WriteFile(dir_ / "real.ini", "[vqr]\r\n");
-    std::filesystem::create_symlink("real.ini", dir_ / "middle.ini");
-    std::filesystem::create_symlink(dir_ / "middle.ini", File());
-    WritePrivateProfileString(u"vqr", u"A", u"1", File());
-    EXPECT_TRUE(std::filesystem::is_symlink(File()));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "middle.ini"));
-    EXPECT_EQ(test::ReadFile(dir_ / "real.ini"), "[vqr]\r\nA=1\r\n");
+// A link planted in the file's place would carry the encrypted password wherever it points,
+// with that file's permissions: the link is replaced, its target neither read nor written.
+TEST_F(IniWriteValuesTest, LinkInTheFilesPlaceIsReplacedByAnOwnerOnlyFile) {
+    struct LinkCase {
+        const char* name;
+        bool targetExists;
+        bool chain; // a link to a link to the target
+    };
+    for (const LinkCase c : {LinkCase{"ToAFile", true, false}, LinkCase{"ToALink", true, true},
+                             LinkCase{"Dangling", false, false}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir outside;
+        const auto target = outside / "elsewhere.ini";
+        if (c.targetExists) {
+            test::WriteFile(target, "[vqr]\r\nOther=kept\r\n");
+            chmod(target.c_str(), 0644);
+        }
+        std::filesystem::remove(File());
+        std::filesystem::remove(dir_ / "middle.ini");
+        if (c.chain) {
+            std::filesystem::create_symlink(target, dir_ / "middle.ini");
+            std::filesystem::create_symlink(dir_ / "middle.ini", File());
+        } else {
+            std::filesystem::create_symlink(target, File());
+        }
+        WritePrivateProfileString(u"vqr", u"A", u"1", File());
+        EXPECT_FALSE(std::filesystem::is_symlink(File()));
+        EXPECT_EQ(test::ReadFile(File()), "[vqr]\r\nA=1\r\n");
+        EXPECT_EQ(ModeOf(File()), 0600);
+        if (c.targetExists) {
+            EXPECT_EQ(test::ReadFile(target), "[vqr]\r\nOther=kept\r\n");
+            EXPECT_EQ(ModeOf(target), 0644);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+    }
 }
 #endif
 

@@ -1,66 +1,47 @@
-// Fault injection for the write helpers. rename and fsync are defined here so that they take
-// the place of the C library's for the code linked into the helper; they forward to the
-// system calls unless a fault is asked for.
+// The faults every system's write helper can have: ending the process between the steps of a
+// commit. _Exit does to the files what a kill does: the system closes the descriptors and
+// handles and drops their locks, and no code of the process runs on the way.
 #include "tests/ini/TestFaults.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <grp.h>
-#include <string>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <string_view>
 
+#include "platform/ini/FileReplacement.h"
+
+namespace kolve::test {
 namespace {
 
-bool FaultIs(const char* name) {
-    const char* fault = std::getenv("KOLVE_TEST_FAULT");
-    return fault != nullptr && std::strcmp(fault, name) == 0;
-}
+CommitStep killAfter{};
 
-[[noreturn]] void Refuse(const char* what) {
-    std::fprintf(stderr, "test faults: cannot %s: %s\n", what, std::strerror(errno));
-    std::_Exit(3);
+void KillAtStep(CommitStep step) {
+    if (step == killAfter)
+        std::_Exit(kKilledExitCode);
 }
 
 } // namespace
 
-extern "C" int rename(const char* from, const char* to) noexcept {
-    if (FaultIs("crash-before-rename"))
-        raise(SIGKILL);
-    if (FaultIs("remove-before-rename"))
-        unlink(to);
-    return renameat(AT_FDCWD, from, AT_FDCWD, to);
-}
-
-extern "C" int fsync(int fd) {
-    if (FaultIs("fail-fsync")) {
-        errno = EIO;
-        return -1;
-    }
-    return static_cast<int>(syscall(SYS_fsync, fd));
-}
-
-namespace kolve::test {
-
 void ApplyTestFaults() {
-    if (const char* limit = std::getenv("KOLVE_TEST_FILE_SIZE_LIMIT")) {
-        // Writing past the limit then fails with EFBIG instead of killing the process.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlim_t bytes = std::stoul(limit);
-        const rlimit size{bytes, bytes};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
-            Refuse("limit the file size");
+    if (const char* step = std::getenv("KOLVE_TEST_KILL_AFTER")) {
+        const std::string_view name(step);
+        if (name == "created")
+            killAfter = CommitStep::TemporaryCreated;
+        else if (name == "written")
+            killAfter = CommitStep::TemporaryWritten;
+        else if (name == "flushed")
+            killAfter = CommitStep::TemporaryFlushed;
+        else if (name == "replaced")
+            killAfter = CommitStep::Replaced;
+        else {
+            std::fprintf(stderr, "test faults: no commit step %s\n", step);
+            std::_Exit(3);
+        }
+        FileReplacement::ObserveSteps(KillAtStep);
     }
-    if (std::getenv("KOLVE_TEST_UNPRIVILEGED") != nullptr && geteuid() == 0) {
-        const uid_t nobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-            Refuse("become user nobody");
-    }
+#ifndef _WIN32
+    ApplyLinuxTestFaults();
+#endif
 }
 
 } // namespace kolve::test

@@ -2,8 +2,8 @@
 // with the key from the portal.ini beside it.
 //   remembered-helper remember TICKED CUSTOMER USER   (password: first line of stdin)
 //   remembered-helper load                            (prints the five fields, one a line)
-// Exit 0 when done, 1 when RememberMe raised an error, 2 for wrong arguments. On Linux, faults
-// can be injected as TestFaults.h describes.
+// Exit 0 when done, 1 when RememberMe raised an error, 2 for wrong arguments. Faults can be
+// injected as TestFaults.h describes.
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -12,9 +12,7 @@
 #include "platform/text/Utf.h"
 #include "rijndael/RijndaelClient.h"
 #include "signin/RememberedSignIn.h"
-#ifndef _WIN32
 #include "tests/ini/TestFaults.h"
-#endif
 
 namespace {
 
@@ -44,9 +42,7 @@ int Load() {
 } // namespace
 
 int main(int argc, char** argv) {
-#ifndef _WIN32
     kolve::test::ApplyTestFaults();
-#endif
     if (argc == 5 && std::strcmp(argv[1], "remember") == 0)
         return Remember(argv);
     if (argc == 2 && std::strcmp(argv[1], "load") == 0)
