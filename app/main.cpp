@@ -38,7 +38,10 @@ kolve::SignInServices DialogServices(const std::u16string& passwordKey) {
     services.RememberMe = [passwordKey](bool ticked, const std::u16string& customer,
                                         const std::u16string& user,
                                         const std::u16string& password) {
-        kolve::RememberMe(RememberedSignInPath(), passwordKey, ticked, customer, user, password);
+        const std::filesystem::path file = RememberedSignInPath();
+        return kolve::RememberMe(file, passwordKey, ticked, customer, user, password)
+                   ? std::nullopt
+                   : std::optional(file);
     };
     services.BuildSignInLink = [](const std::u16string& customer, const std::u16string& user,
                                   const std::u16string& password) {

@@ -57,7 +57,7 @@ RememberedSignIn LoadRememberedSignIn() {
     return LoadRememberedSignIn(file, key);
 }
 
-void RememberMe(const std::filesystem::path& file, std::u16string_view passwordKey, bool ticked,
+bool RememberMe(const std::filesystem::path& file, std::u16string_view passwordKey, bool ticked,
                 std::u16string_view customerCode, std::u16string_view userCode,
                 std::u16string_view password) {
     const std::u16string encrypted = ticked ? Encrypt(Trim(password), passwordKey) : u"";
@@ -70,12 +70,21 @@ void RememberMe(const std::filesystem::path& file, std::u16string_view passwordK
     };
     try {
         WritePrivateProfileValues(kSection, entries, file);
+        return true;
     } catch (const IniWriteError&) {
-        // Not remembering is not worth a message: the sign-in goes on, the file as it was.
+        // The file is as it was. For an untick that is only a failure when it still holds a
+        // sign-in or a password: a file that remembers nothing needs no forgetting.
+        if (ticked)
+            return false;
+        const IniDocument doc = ReadPrivateProfile(file);
+        return doc.Get(kSection, u"RememberMe", u"") != u"1" &&
+               doc.Get(kSection, u"Company", u"").empty() &&
+               doc.Get(kSection, u"User", u"").empty() &&
+               doc.Get(kSection, u"Password", u"").empty();
     }
 }
 
-void RememberMe(bool ticked, std::u16string_view customerCode, std::u16string_view userCode,
+bool RememberMe(bool ticked, std::u16string_view customerCode, std::u16string_view userCode,
                 std::u16string_view password) {
     // Only a ticked submit encrypts, so only then is the key needed.
     const std::u16string key = ticked ? RememberedPasswordKey() : u"";
@@ -83,9 +92,9 @@ void RememberMe(bool ticked, std::u16string_view customerCode, std::u16string_vi
     try {
         file = RememberedSignInPath();
     } catch (const std::filesystem::filesystem_error&) {
-        return; // a file without a location cannot be written; silent like any file failure
+        return false; // a file without a location cannot be written
     }
-    RememberMe(file, key, ticked, customerCode, userCode, password);
+    return RememberMe(file, key, ticked, customerCode, userCode, password);
 }
 
 } // namespace kolve

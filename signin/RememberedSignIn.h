@@ -26,15 +26,17 @@ RememberedSignIn LoadRememberedSignIn();
 // typed and the encrypted trimmed password; otherwise "0" and empty values. "Brw" is always
 // written empty. The encryption comes first, and its RijndaelError (or the SettingsError of a
 // missing key) reaches the caller before the file is touched. The five keys replace the file
-// as one step: a failure of the file leaves it exactly as it was and is not reported. A new
-// file is readable and writable by its owner only.
-void RememberMe(bool ticked, std::u16string_view customerCode, std::u16string_view userCode,
+// as one step: a failure of the file leaves it exactly as it was. A new file is readable and
+// writable by its owner only. False when the file does not hold what was asked: a ticked
+// sign-in that was not stored, or an untick that could not forget the sign-in or password the
+// file still holds (an untick that fails on a file remembering nothing is no failure).
+bool RememberMe(bool ticked, std::u16string_view customerCode, std::u16string_view userCode,
                 std::u16string_view password);
 
 // The same two operations on a given file and key.
 RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
                                       std::u16string_view passwordKey);
-void RememberMe(const std::filesystem::path& file, std::u16string_view passwordKey, bool ticked,
+bool RememberMe(const std::filesystem::path& file, std::u16string_view passwordKey, bool ticked,
                 std::u16string_view customerCode, std::u16string_view userCode,
                 std::u16string_view password);
 

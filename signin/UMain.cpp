@@ -117,16 +117,31 @@ void TfrmMain::edtSifreKeyDown(int key) {
         btnGirisClick();
 }
 
+void TfrmMain::Remember(bool ticked, const std::u16string& password) {
+    const std::optional<std::filesystem::path> failed =
+        services_.RememberMe(ticked, edtMusteriKOD->Text(), edtKullaniciKOD->Text(), password);
+    if (!failed)
+        return;
+    // The sign-in goes on; the user learns that the next start will not offer what they
+    // expect (a stale or no sign-in when ticked, the old one again when unticked).
+    const std::u16string file = u"\"" + failed->u16string() + u"\"";
+    application_.MessageBox(
+        ticked ? u"Giriş bilgileriniz hatırlanamadı: " + file + u" dosyasına yazılamıyor."
+               : u"Hatırlanan giriş bilgileriniz silinemedi: " + file +
+                     u" dosyasına yazılamıyor. Program bir sonraki açılışta onları yine "
+                     u"dolduracak.",
+        u"Uyarı", MessageIcon::Warning);
+}
+
 void TfrmMain::Login() {
     const std::u16string typed = edtSifre->Text();
     if (!(passFromIni && typed == PasswordPlaceholder)) {
-        services_.RememberMe(chkBeniHatirla->Checked(), edtMusteriKOD->Text(),
-                             edtKullaniciKOD->Text(), typed);
+        Remember(chkBeniHatirla->Checked(), typed);
         pass = Trim(typed);
     } else if (!chkBeniHatirla->Checked()) {
         // The remembered password still signs in this once, but unticking the box means
         // "forget me": the file is rewritten as by any unticked submit, the password dropped.
-        services_.RememberMe(false, edtMusteriKOD->Text(), edtKullaniciKOD->Text(), u"");
+        Remember(false, u"");
     }
     btnGiris->SetEnabled(false);
     application_.ProcessMessages();

@@ -5,8 +5,10 @@
 // the run.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Application.h"
@@ -23,8 +25,11 @@ inline constexpr char16_t PasswordPlaceholder[] = u"kqzvxw";
 // What the dialog uses from the rest of the system.
 struct SignInServices {
     std::function<RememberedSignIn()> LoadRememberedSignIn;
-    std::function<void(bool ticked, const std::u16string& customerCode,
-                       const std::u16string& userCode, const std::u16string& password)>
+    // Nothing when the remembered sign-in is as the submit asked; otherwise the file that
+    // could not be written, for the warning.
+    std::function<std::optional<std::filesystem::path>(
+        bool ticked, const std::u16string& customerCode, const std::u16string& userCode,
+        const std::u16string& password)>
         RememberMe;
     std::function<std::u16string(const std::u16string& customerCode, const std::u16string& userCode,
                                  const std::u16string& password)>
@@ -69,6 +74,7 @@ public:
 private:
     void PlaceControls(ControlFactory& controls, const std::filesystem::path& banner);
     bool Check(Edit& edit, const char16_t* message);
+    void Remember(bool ticked, const std::u16string& password);
 
     Application& application_;
     Form& window_;

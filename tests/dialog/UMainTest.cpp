@@ -70,6 +70,7 @@ protected:
             if (encryptFails)
                 throw std::runtime_error("Encrypt failed");
             rememberCalls.push_back({t, c, u, p});
+            return unwritable;
         };
         services.BuildSignInLink = [this](const std::u16string& c, const std::u16string& u,
                                           const std::u16string& p) {
@@ -118,6 +119,7 @@ protected:
     std::vector<RememberMeCall> rememberCalls;
     std::vector<LinkCall> linkCalls;
     bool encryptFails = false, linkFails = false;
+    std::optional<std::filesystem::path> unwritable; // what RememberMe reports as not written
     std::u16string portalUrl;
     int portalShows = 0;
 };
@@ -305,6 +307,53 @@ TEST_F(SignInDialog, PasswordDecisionTable) {
         EXPECT_EQ(linkCalls[0].password, c.linkPassword) << c.name;
         EXPECT_EQ(linkCalls[0].user, u"edited") << c.name; // edited codes reach the link
     }
+}
+
+// A remembered sign-in that cannot be stored or forgotten is worth a word: the next start
+// would offer a stale sign-in, none, or the one the user asked to forget. The sign-in goes on.
+TEST_F(SignInDialog, AnUnwritableRememberedSignInIsToldAndTheSignInGoesOn) {
+    struct Case {
+        const char* name;
+        bool remembered; // the dialog opened with a remembered sign-in
+        bool tick;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"ticked submit", false, true,
+         u"Giriş bilgileriniz hatırlanamadı: \"/app/vqr.ini\" dosyasına yazılamıyor."},
+        {"unticked remembered sign-in", true, false,
+         u"Hatırlanan giriş bilgileriniz silinemedi: \"/app/vqr.ini\" dosyasına yazılamıyor. "
+         u"Program "
+         u"bir sonraki açılışta onları yine dolduracak."},
+        {"unticked typed password", false, false,
+         u"Hatırlanan giriş bilgileriniz silinemedi: \"/app/vqr.ini\" dosyasına yazılamıyor. "
+         u"Program "
+         u"bir sonraki açılışta onları yine dolduracak."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        application.boxes.clear();
+        portalShows = 0;
+        unwritable = std::filesystem::path("/app/vqr.ini");
+        Open(c.remembered ? Remembered(true) : RememberedSignIn{});
+        if (!c.remembered)
+            Fill(u"C001", u"ali", u"pw");
+        Remember().checked = c.tick;
+        Giris().Click();
+        ASSERT_EQ(application.boxes.size(), 1u);
+        EXPECT_EQ(application.boxes[0].text, c.text);
+        EXPECT_EQ(application.boxes[0].caption, u"Uyarı");
+        EXPECT_EQ(application.boxes[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(portalShows, 1);
+    }
+    // Stored as asked: no word.
+    application.boxes.clear();
+    unwritable.reset();
+    Open();
+    Fill(u"C001", u"ali", u"pw");
+    Remember().checked = true;
+    Giris().Click();
+    EXPECT_TRUE(application.boxes.empty());
 }
 
 TEST_F(SignInDialog, SubmitDisablesProcessesMessagesHandsOverAndHides) {

@@ -52,8 +52,12 @@ protected:
             std::make_unique<GtkControlFactory>(*application, static_cast<GtkForm&>(*window));
         SignInServices services;
         services.LoadRememberedSignIn = [] { return RememberedSignIn{}; };
-        services.RememberMe = [this](bool ticked, const std::u16string&, const std::u16string&,
-                                     const std::u16string&) { rememberedTicked = ticked; };
+        services.RememberMe =
+            [this](bool ticked, const std::u16string&, const std::u16string&,
+                   const std::u16string&) -> std::optional<std::filesystem::path> {
+            rememberedTicked = ticked;
+            return std::nullopt;
+        };
         services.BuildSignInLink = [this](const std::u16string&, const std::u16string&,
                                           const std::u16string&) {
             ++links;

@@ -2,7 +2,8 @@
 // with the key from the portal.ini beside it.
 //   remembered-helper remember TICKED CUSTOMER USER   (password: first line of stdin)
 //   remembered-helper load                            (prints the five fields, one a line)
-// Exit 0 when done, 1 when RememberMe raised an error, 2 for wrong arguments. Faults can be
+// Exit 0 when done, 1 when RememberMe raised an error, 4 when it reported the file not written
+// as asked, 2 for wrong arguments. Faults can be
 // injected as TestFaults.h describes.
 #include <cstring>
 #include <iostream>
@@ -20,8 +21,9 @@ int Remember(char** argv) {
     std::string password;
     std::getline(std::cin, password);
     try {
-        kolve::RememberMe(std::strcmp(argv[2], "1") == 0, kolve::Utf8ToUtf16(argv[3]),
-                          kolve::Utf8ToUtf16(argv[4]), kolve::Utf8ToUtf16(password));
+        if (!kolve::RememberMe(std::strcmp(argv[2], "1") == 0, kolve::Utf8ToUtf16(argv[3]),
+                               kolve::Utf8ToUtf16(argv[4]), kolve::Utf8ToUtf16(password)))
+            return 4;
     } catch (const std::runtime_error& error) {
         std::cerr << error.what() << '\n';
         return 1;

@@ -1,9 +1,14 @@
 // The remembered sign-in of a program: a copy of remembered-helper in a folder of its own,
 // beside the cipher library (librijndael.so, Rijndael.dll) and portal.ini, stores the sign-in
 // in one run and reads it in the next. Also: no library, no start; the key comes from
-// portal.ini; an unwritable folder or a full disk leaves the file exactly as it was (Linux,
-// where faults can be injected into the helper).
+// portal.ini; a file that cannot be written (a failing flush, an unwritable folder or a full
+// disk on Linux, where faults can be injected into the helper; a read-only file on Windows) is
+// left exactly as it was and reported when the submit's wish is not met.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -101,16 +106,60 @@ TEST_F(RememberedProcessTest, NoLibraryNoStart) {
     EXPECT_EQ(Load().exitCode, 0);
 }
 
-#ifndef _WIN32
+// A file that cannot be written: on Linux through a failing flush, on Windows through the
+// read-only attribute (which Wine honours even for root).
+std::map<std::string, std::string> MakeUnwritable(const std::filesystem::path& file) {
+#ifdef _WIN32
+    EXPECT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    return {};
+#else
+    (void)file;
+    return {{"KOLVE_TEST_FAULT", "fail-fsync"}};
+#endif
+}
 
-TEST_F(RememberedProcessTest, UnwritableFolderChangesNothing) {
+// The remembered sign-in is reported as not written when the file does not hold what the
+// submit asked for, and left exactly as it was; an untick on a file that remembers nothing
+// has nothing to forget.
+TEST_F(RememberedProcessTest, AnUnwritableFileIsReportedWhenItMatters) {
+    struct Case {
+        const char* name;
+        const char* before; // the remember call that makes the file: ticked, and its password
+        const char* tick;
+        int exitCode;
+        const char* loadedAfter;
+    };
+    const Case cases[] = {
+        {"ticked over nothing remembered", "0", "1", 4, "0\n\n\n\n0\n"},
+        {"ticked over a remembered sign-in", "1", "1", 4, "1\nACME\nali\nold\n1\n"},
+        {"unticked over a remembered sign-in", "1", "0", 4, "1\nACME\nali\nold\n1\n"},
+        {"unticked over nothing remembered", "0", "0", 0, "0\n\n\n\n0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install();
+        ASSERT_EQ(Remember(c.before, "old").exitCode, 0);
+        const std::string before = test::ReadFile(app_ / "vqr.ini");
+        const auto faults = MakeUnwritable(app_ / "vqr.ini");
+        const auto result = Remember(c.tick, "new", faults);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(test::ReadFile(app_ / "vqr.ini"), before);
+        EXPECT_EQ(Load().out, c.loadedAfter);
+#ifdef _WIN32
+        SetFileAttributesW((app_ / "vqr.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+    }
+}
+
+#ifndef _WIN32
+TEST_F(RememberedProcessTest, UnwritableFolderIsReportedAndChangesNothing) {
     Install();
     ASSERT_EQ(Remember("0", "").exitCode, 0);
     fs::permissions(app_ / "vqr.ini", fs::perms(0644));
     const std::string before = test::ReadFile(app_ / "vqr.ini");
     fs::permissions(app_, fs::perms(0555));
     const auto result = Remember("1", "pw", {{"KOLVE_TEST_UNPRIVILEGED", "1"}});
-    EXPECT_EQ(result.exitCode, 0) << "the failure must stay silent: " << result.err;
+    EXPECT_EQ(result.exitCode, 4) << result.err;
     EXPECT_EQ(test::ReadFile(app_ / "vqr.ini"), before);
 }
 
@@ -119,7 +168,7 @@ TEST_F(RememberedProcessTest, FullDiskLeavesNoHalfWrittenFile) {
     ASSERT_EQ(Remember("0", "").exitCode, 0);
     const std::string before = test::ReadFile(app_ / "vqr.ini");
     const auto result = Remember("1", "pw", {{"KOLVE_TEST_FILE_SIZE_LIMIT", "40"}});
-    EXPECT_EQ(result.exitCode, 0) << "the failure must stay silent: " << result.err;
+    EXPECT_EQ(result.exitCode, 4) << result.err;
     EXPECT_EQ(test::ReadFile(app_ / "vqr.ini"), before);
     EXPECT_EQ(Load().out, "0\n\n\n\n0\n");
 }

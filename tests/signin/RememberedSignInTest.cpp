@@ -251,22 +251,23 @@ TEST_F(RememberedSignInTest, EncryptFailureReachesTheCallerBeforeTheFileIsTouche
     EXPECT_EQ(Bytes(), "[vqr]\r\nRememberMe=0\r\n");
 }
 
-TEST_F(RememberedSignInTest, DirectoryInsteadOfTheFileStaysSilentAndUntouched) {
+TEST_F(RememberedSignInTest, DirectoryInsteadOfTheFileIsReportedAndUntouched) {
     std::filesystem::create_directory(File());
-    EXPECT_NO_THROW(RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw"));
+    EXPECT_FALSE(RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw"));
     EXPECT_TRUE(std::filesystem::is_empty(File()));
 }
 
-TEST_F(RememberedSignInTest, MissingFolderStaysSilentAndIsNotCreated) {
+TEST_F(RememberedSignInTest, MissingFolderIsNotCreatedAndHasNothingToForget) {
     const auto file = dir_ / "absent" / "vqr.ini";
-    EXPECT_NO_THROW(RememberMe(file, kKey, false, u"", u"", u""));
+    EXPECT_TRUE(RememberMe(file, kKey, false, u"", u"", u""));
+    EXPECT_FALSE(RememberMe(file, kKey, true, u"ACME", u"ali", u"pw"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "absent"));
 }
 
 TEST_F(RememberedSignInTest, CodeWithALineBreakIsNotRememberedAndInjectsNothing) {
     const std::string before = "[vqr]\r\nRememberMe=0\r\n";
     Store(before);
-    EXPECT_NO_THROW(RememberMe(File(), kKey, true, u"ACME\r\nPassword=x", u"ali", u"pw"));
+    EXPECT_FALSE(RememberMe(File(), kKey, true, u"ACME\r\nPassword=x", u"ali", u"pw"));
     EXPECT_EQ(Bytes(), before);
 }
 
