@@ -168,10 +168,12 @@ Section "-un.Program"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
 
-; The user's files: the settings, the remembered sign-in and the browser profile.
+; The user's files: the settings, the remembered sign-in (with what interrupted saves of it
+; left beside it) and the browser profile.
 Section /o "un.$(PurgeUserFiles)" SecPurge
     Delete "$INSTDIR\portal.ini"
     Delete "$INSTDIR\vqr.ini"
+    Delete "$INSTDIR\.vqr.ini.*"
     RMDir /r "$INSTDIR\CustomCache"
 SectionEnd
 

@@ -316,6 +316,10 @@ TEST_P(WindowsUninstall, RemovesTheProgramAndItsEntriesAndTheUsersFilesOnlyWhenA
     const fs::path folder = DefaultFolder();
     WriteFile(folder / "portal.ini", kSettings);
     WriteFile(folder / "vqr.ini", kRemembered);
+    // What interrupted saves leave: a temporary file, and the backup of an earlier version.
+    const std::vector<std::string> leftovers = {".vqr.ini.1234567", ".vqr.ini.42.old"};
+    for (const auto& name : leftovers)
+        WriteFile(folder / name, kRemembered);
     fs::create_directories(folder / "CustomCache/Default");
     WriteFile(folder / "CustomCache/Default/Cookies", "cookie bytes");
 
@@ -329,6 +333,8 @@ TEST_P(WindowsUninstall, RemovesTheProgramAndItsEntriesAndTheUsersFilesOnlyWhenA
         EXPECT_EQ(ReadFile(folder / "portal.ini"), kSettings);
         EXPECT_EQ(ReadFile(folder / "vqr.ini"), kRemembered);
         EXPECT_EQ(ReadFile(folder / "CustomCache/Default/Cookies"), "cookie bytes");
+        for (const auto& name : leftovers)
+            EXPECT_TRUE(fs::exists(folder / name)) << name;
     } else {
         EXPECT_FALSE(fs::exists(folder)) << "the folder with the user's files stays";
     }
