@@ -27,8 +27,8 @@ class LauncherEndToEnd : public ::testing::Test {
 protected:
     LauncherEndToEnd() {
         // The launcher needs its libraries and banner beside it, as when installed.
-        for (const char* file : {"librijndael.so", "libkolve-browser.so", "banner.png",
-                                 "banner@2x.png"})
+        for (const char* file :
+             {"librijndael.so", "libkolve-browser.so", "banner.png", "banner@2x.png"})
             std::filesystem::copy_file(std::filesystem::path(KOLVE_BIN_DIR) / file, app / file);
     }
 
@@ -159,6 +159,54 @@ TEST_F(LauncherEndToEnd, SignsInRemembersAndSignsInAgainWithTheRememberedPasswor
     EXPECT_EQ(RememberedFile(), stored) << "a remembered password leaves the file as it was";
     EXPECT_EQ(display.CloseWindow(again, *second, kExitTimeout), std::optional<int>(0))
         << second->Errors();
+}
+
+// A link planted in place of vqr.ini would carry the encrypted password out of the folder,
+// and the pieces of killed saves would keep old passwords: the sign-in replaces the one and
+// removes the other.
+TEST_F(LauncherEndToEnd, APlantedLinkAndTheLeftoversOfKilledSavesAreReplacedAndRemoved) {
+    const auto outside = dir / "outside.ini";
+    WriteFile(outside, "[vqr]\r\nOther=kept\r\n");
+    std::filesystem::permissions(outside, std::filesystem::perms(0644));
+    std::filesystem::create_symlink(outside, app / "vqr.ini");
+    WriteFile(app / ".vqr.ini.Ab12Cd", "[vqr]\r\nRememberMe=1\r\nPassword=old\r\n");
+
+    const auto run = Start("planted");
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty());
+    SignIn(dialog, "ACME-7");
+    const std::string portalWindow = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *run);
+    ASSERT_FALSE(portalWindow.empty());
+
+    EXPECT_FALSE(std::filesystem::is_symlink(app / "vqr.ini"));
+    EXPECT_EQ(RememberedFile().rfind("[vqr]\r\nRememberMe=1\r\nCompany=ACME-7\r\n", 0), 0u)
+        << RememberedFile();
+    EXPECT_EQ(std::filesystem::status(app / "vqr.ini").permissions() &
+                  (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    EXPECT_EQ(ReadFile(outside), "[vqr]\r\nOther=kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists(app / ".vqr.ini.Ab12Cd"));
+    EXPECT_EQ(display.CloseWindow(portalWindow, *run, kExitTimeout), std::optional<int>(0))
+        << run->Errors();
+}
+
+// A ticked sign-in that cannot be stored is told in a warning, and the sign-in goes on.
+TEST_F(LauncherEndToEnd, ARememberedSignInThatCannotBeStoredIsToldAndTheSignInGoesOn) {
+    std::filesystem::create_directory(app / "vqr.ini"); // what no one can replace
+    const auto run = Start("unwritable");
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty());
+    SignIn(dialog, "ACME-7");
+    const std::string box = WaitFor("^Uyarı$", *run);
+    ASSERT_FALSE(box.empty());
+    EXPECT_FALSE(display.FindWindow("^Kolve Q7RN - Kolve Portal").has_value())
+        << "the warning comes before the portal";
+    display.SendKey(box, "Return");
+    const std::string portalWindow = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *run);
+    ASSERT_FALSE(portalWindow.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(app / "vqr.ini"));
+    EXPECT_EQ(display.CloseWindow(portalWindow, *run, kExitTimeout), std::optional<int>(0))
+        << run->Errors();
 }
 
 TEST_F(LauncherEndToEnd, AnEmptyFieldShowsItsWarningAndTheDialogStays) {
@@ -434,7 +482,8 @@ TEST(LauncherCommandLine, VersionAndHelpAnswerWithoutADisplayAndExitZero) {
     // The first question asked is answered; other arguments around it are ignored.
     const ProcessResult help = RunProcess(launcher, {"-x", "--help", "--version"}, "", noDisplay);
     EXPECT_EQ(help.exitCode, 0) << help.err;
-    EXPECT_EQ(help.out.rfind("Kullanım: kolve-b2b [--version | --help | --diagnose]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Kullanım: kolve-b2b [--version | --help | --diagnose]\n", 0), 0u)
+        << help.out;
     EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");
 }
