@@ -36,6 +36,8 @@ std::vector<DiagnosisLine> Settings(const std::filesystem::path& file) {
     const PortalSettingsCheck check = CheckPortalSettings(file);
     if (!check.readable)
         return {Failed(kSettingsFile, "bulunamadı ya da okunamadı: " + Text(file))};
+    if (check.encodingProblem)
+        return {Failed(kSettingsFile, *check.encodingProblem + ": " + Text(file))};
     std::vector<DiagnosisLine> lines;
     bool allFine = true;
     for (const SettingCheck& key : check.keys) {

@@ -83,7 +83,8 @@ template <size_t length, bool (*allowed)(char16_t)> bool ExactlyOf(const std::u1
 const char kMissing[] = "eksik";
 const char kWrongForm[] = "biçimi yanlış: ";
 const char kNoReadableFile[] = "okunabilir bir dosya göstermiyor";
-const char kNotSingleByteCodePage[] = "tek baytlık bir kod sayfası olmalı, örneğin 1254";
+const char kNotAnsiCodePage[] =
+    "ASCII ile uyumlu, tek baytlık bir ANSI kod sayfası olmalı, örneğin 1254";
 
 const RequiredSetting kRequiredSettings[6] = {
     {&PortalSettings::Host, u"portal", u"Host",
@@ -102,6 +103,29 @@ const RequiredSetting kRequiredSettings[6] = {
      "12 yazdırılabilir ASCII karakter olmalı", ExactlyOf<12, IsPrintableAscii>},
 };
 
+std::optional<std::string> SettingsEncodingProblem(std::string_view bytes) {
+    const auto startsWith = [bytes](std::string_view mark) {
+        return bytes.substr(0, mark.size()) == mark;
+    };
+    using namespace std::string_view_literals;
+    std::string found;
+    if (startsWith("\xFF\xFE\0\0"sv) || startsWith("\0\0\xFE\xFF"sv))
+        found = "UTF-32 bayt sırası işaretiyle başlıyor";
+    else if (startsWith("\xFF\xFE"sv))
+        return std::nullopt;
+    else if (startsWith("\xEF\xBB\xBF"sv))
+        found = "UTF-8 bayt sırası işaretiyle (BOM) başlıyor";
+    else if (startsWith("\xFE\xFF"sv))
+        found = "UTF-16BE bayt sırası işaretiyle başlıyor";
+    // INI text starts with ASCII ("[", ";", a letter, a blank): in UTF-16 one of its first two
+    // bytes is then zero, which no ANSI text has.
+    else if (bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0'))
+        found = "bayt sırası işareti olmayan UTF-16 metin";
+    else
+        return std::nullopt;
+    return found + "; ANSI ya da bayt sırası işaretli UTF-16LE (Unicode) olarak kaydedilmeli";
+}
+
 std::filesystem::path TrustedCertificatePath(const std::filesystem::path& settingsFile,
                                              const std::u16string& value) {
     const std::filesystem::path path = Utf16ToUtf8(value);
@@ -113,12 +137,19 @@ bool IsReadableFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::optional<int> SingleByteCodePage(const std::u16string& value) {
+std::optional<int> AnsiCodePageNumber(const std::u16string& value) {
     if (value.empty() || value.size() > 5 || !std::all_of(value.begin(), value.end(), IsDigit))
         return std::nullopt;
     const int number = std::stoi(Utf16ToUtf8(value));
     try {
-        AnsiCodePage check(number);
+        // An ANSI code page keeps ASCII as it is; an EBCDIC one (500, 1026) does not, and
+        // neither the INI syntax nor the link's ASCII values would survive it.
+        const AnsiCodePage codePage(number);
+        for (char16_t ascii = 0; ascii < 0x80; ++ascii) {
+            const char byte = static_cast<char>(ascii);
+            if (codePage.FromAnsi(std::string_view(&byte, 1)) != std::u16string(1, ascii))
+                return std::nullopt;
+        }
     } catch (const CodePageError&) {
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/settings/PortalSettings.h"
 
@@ -22,15 +23,21 @@ struct RequiredSetting {
 
 // What is wrong with a value, in the words of both the start's error and the diagnosis: a
 // required key missing or empty, a value not of its form (followed by the form), a
-// TrustedCertificate naming no file, a CodePage naming no single-byte code page.
+// TrustedCertificate naming no file, a CodePage naming no 8-bit ANSI code page.
 extern const char kMissing[];
 extern const char kWrongForm[];
 extern const char kNoReadableFile[];
-extern const char kNotSingleByteCodePage[];
+extern const char kNotAnsiCodePage[];
 
 // [portal] Host, PayloadKey, PayloadIV, SignaturePrefix, SignatureSuffix and [remember]
 // PasswordKey, in that order.
 extern const RequiredSetting kRequiredSettings[6];
+
+// What keeps the file's text from being read as written, in Turkish: a byte-order mark other
+// than UTF-16LE's (UTF-8's, as Notepad's "UTF-8 with BOM" saves, UTF-16BE's, UTF-32's), or
+// UTF-16 text without one. The private-profile routines would read such a file as ANSI bytes
+// and find no key in it. Nothing for ANSI text and for UTF-16LE with its mark.
+std::optional<std::string> SettingsEncodingProblem(std::string_view bytes);
 
 // The optional [portal] TrustedCertificate as an absolute path (a relative one is taken from
 // the settings file's folder).
@@ -39,7 +46,7 @@ std::filesystem::path TrustedCertificatePath(const std::filesystem::path& settin
 // Whether that path names a regular file.
 bool IsReadableFile(const std::filesystem::path& path);
 // The optional [platform] CodePage's number when it names a single-byte code page the system
-// knows; nothing otherwise.
-std::optional<int> SingleByteCodePage(const std::u16string& value);
+// knows that keeps ASCII as it is (an ANSI code page, not an EBCDIC one); nothing otherwise.
+std::optional<int> AnsiCodePageNumber(const std::u16string& value);
 
 } // namespace kolve

@@ -47,6 +47,8 @@ PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
     if (!bytes)
         throw SettingsError(Utf16ToUtf8(file.u16string()) +
                             ": ayar dosyası bulunamadı ya da okunamadı");
+    if (const auto problem = SettingsEncodingProblem(*bytes))
+        throw SettingsError(Utf16ToUtf8(file.u16string()) + ": " + *problem);
     // The values are ASCII, so any code page decodes them alike; the configured one is not
     // known before the file is read.
     const IniDocument doc = IniDocument::Parse(*bytes, ActiveCodePage());
@@ -63,9 +65,9 @@ PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
     }
 
     if (const auto codePage = reader.Optional(u"platform", u"CodePage"); !codePage.empty()) {
-        const auto number = SingleByteCodePage(codePage);
+        const auto number = AnsiCodePageNumber(codePage);
         if (!number)
-            reader.Fail(u"platform", u"CodePage", kNotSingleByteCodePage);
+            reader.Fail(u"platform", u"CodePage", kNotAnsiCodePage);
         s.CodePage = *number;
     }
     return s;

@@ -39,8 +39,8 @@ SettingCheck CodePage(const IniDocument& doc) {
     const auto value = doc.Find(u"platform", u"CodePage").value_or(std::u16string());
     if (value.empty())
         check.note = "verilmemiş, isteğe bağlı";
-    else if (!SingleByteCodePage(value))
-        check.problem = kNotSingleByteCodePage;
+    else if (!AnsiCodePageNumber(value))
+        check.problem = kNotAnsiCodePage;
     return check;
 }
 
@@ -52,6 +52,9 @@ PortalSettingsCheck CheckPortalSettings(const std::filesystem::path& file) {
     if (!bytes)
         return result;
     result.readable = true;
+    result.encodingProblem = SettingsEncodingProblem(*bytes);
+    if (result.encodingProblem)
+        return result;
     // As LoadPortalSettings reads it: the values are ASCII, so any code page decodes them alike.
     const IniDocument doc = IniDocument::Parse(*bytes, ActiveCodePage());
     for (const RequiredSetting& setting : kRequiredSettings)

@@ -21,6 +21,8 @@ struct SettingCheck {
 
 struct PortalSettingsCheck {
     bool readable = false; // the file could be read at all
+    // What keeps its text from being read (SettingsEncodingProblem); `keys` is then empty.
+    std::optional<std::string> encodingProblem;
     // The six required keys in the order LoadPortalSettings checks them, then [portal]
     // TrustedCertificate and [platform] CodePage; empty when the file is unreadable.
     std::vector<SettingCheck> keys;

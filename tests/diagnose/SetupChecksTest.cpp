@@ -80,6 +80,11 @@ TEST_F(SetupChecks, EachProblemFailsItsOwnLineAndNoOther) {
     const Case cases[] = {
         {"a missing portal.ini", [](TempDir&, FakeMachinePlatform&) {}, "portal.ini",
          "bulunamadı ya da okunamadı: "},
+        {"portal.ini saved as UTF-8 with a byte-order mark",
+         [](TempDir& d, FakeMachinePlatform&) {
+             WriteFile(d / "portal.ini", "\xEF\xBB\xBF" + std::string(kSettings));
+         },
+         "portal.ini", "UTF-8 bayt sırası işaretiyle (BOM) başlıyor; "},
         {"a malformed key",
          [](TempDir& d, FakeMachinePlatform&) {
              std::string ini = kSettings;

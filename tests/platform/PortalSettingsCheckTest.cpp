@@ -89,8 +89,14 @@ TEST(PortalSettingsCheck, EachBadKeyIsNamedAloneAndAgreesWithTheLoader) {
         {"PasswordKey", "eleven-char", "biçimi yanlış: 12 yazdırılabilir ASCII karakter olmalı"},
         {"TrustedCertificate", "none.pem", "okunabilir bir dosya göstermiyor"},
         {"TrustedCertificate", "cert.pem", ""},
-        {"CodePage", "65001", "tek baytlık bir kod sayfası olmalı, örneğin 1254"},
-        {"CodePage", "12x4", "tek baytlık bir kod sayfası olmalı, örneğin 1254"},
+        {"CodePage", "65001",
+         "ASCII ile uyumlu, tek baytlık bir ANSI kod sayfası olmalı, örneğin 1254"},
+        {"CodePage", "12x4",
+         "ASCII ile uyumlu, tek baytlık bir ANSI kod sayfası olmalı, örneğin 1254"},
+        {"CodePage", "500",
+         "ASCII ile uyumlu, tek baytlık bir ANSI kod sayfası olmalı, örneğin 1254"},
+        {"CodePage", "1026",
+         "ASCII ile uyumlu, tek baytlık bir ANSI kod sayfası olmalı, örneğin 1254"},
         {"CodePage", "1252", ""},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,9 @@
-// portal.ini: a valid file loads; each missing or malformed value is named, never shown.
+// portal.ini: a valid file loads; each missing or malformed value is named, never shown, and so
+// is an encoding the file cannot be read in.
 #include <gtest/gtest.h>
 
 #include "platform/settings/PortalSettings.h"
+#include "platform/settings/PortalSettingsCheck.h"
 #include "platform/text/Utf.h"
 #include "tests/support/TempDir.h"
 
@@ -106,10 +108,10 @@ TEST(PortalSettings, EachBadValueIsNamedWithItsFileButNotShown) {
 TEST(PortalSettings, HostsAreDnsNamesOrIPv4AddressesWithAnOptionalPort) {
     const std::string longest = std::string(63, 'a') + "." + std::string(63, 'b') + "." +
                                 std::string(63, 'c') + "." + std::string(61, 'd'); // 253
-    for (const std::string& host : {std::string("portal.example.com"), std::string("h"),
-                                    std::string("b2b-portal.kolve.com.tr:8443"),
-                                    std::string("127.0.0.1:9443"), std::string("255.255.255.255:1"),
-                                    std::string("portal.example.com:65535"), longest}) {
+    for (const std::string& host :
+         {std::string("portal.example.com"), std::string("h"),
+          std::string("b2b-portal.kolve.com.tr:8443"), std::string("127.0.0.1:9443"),
+          std::string("255.255.255.255:1"), std::string("portal.example.com:65535"), longest}) {
         TempDir dir;
         auto values = ValidValues();
         values["Host"] = host;
@@ -125,10 +127,66 @@ TEST(PortalSettings, BadOptionalValuesAndMissingFileAreErrors) {
         WriteFile(dir / "portal.ini", IniText(ValidValues(), extra));
         EXPECT_THROW(LoadPortalSettings(dir / "portal.ini"), SettingsError);
     }
-    for (const std::string codePage : {"abc", "932", "99999", "1254x"}) {
+    // 500 and 1026 are EBCDIC: single-byte, but not ASCII.
+    for (const std::string codePage : {"abc", "932", "99999", "1254x", "500", "1026"}) {
         WriteFile(dir / "portal.ini",
                   IniText(ValidValues()) + "[platform]\r\nCodePage=" + codePage + "\r\n");
         EXPECT_THROW(LoadPortalSettings(dir / "portal.ini"), SettingsError) << codePage;
+    }
+}
+
+// Text in an encoding the private-profile routines read as ANSI bytes would show as missing
+// keys; the start names the encoding instead. UTF-16LE with its mark and ANSI text load.
+TEST(PortalSettings, AnEncodingThatCannotBeReadIsNamed) {
+    const std::string text = IniText(ValidValues());
+    const auto utf16 = [&text](bool bigEndian) {
+        std::string bytes;
+        for (const char c : text)
+            bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return bytes;
+    };
+    const auto utf32le = [&text] {
+        std::string bytes;
+        for (const char c : text)
+            bytes += std::string{c, '\0', '\0', '\0'};
+        return bytes;
+    };
+    const std::string advice =
+        "; ANSI ya da bayt sırası işaretli UTF-16LE (Unicode) olarak kaydedilmeli";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string problem; // empty: the file loads
+    };
+    const Case cases[] = {
+        {"Ansi", text, ""},
+        {"Utf16LEWithMark", "\xFF\xFE" + utf16(false), ""},
+        {"Utf8WithMark", "\xEF\xBB\xBF" + text,
+         "UTF-8 bayt sırası işaretiyle (BOM) başlıyor" + advice},
+        {"Utf16BEWithMark", "\xFE\xFF" + utf16(true),
+         "UTF-16BE bayt sırası işaretiyle başlıyor" + advice},
+        {"Utf32LEWithMark", std::string("\xFF\xFE\0\0", 4) + utf32le(),
+         "UTF-32 bayt sırası işaretiyle başlıyor" + advice},
+        {"Utf32BEWithMark", std::string("\0\0\xFE\xFF", 4) + utf32le(),
+         "UTF-32 bayt sırası işaretiyle başlıyor" + advice},
+        {"Utf16LEWithoutMark", utf16(false), "bayt sırası işareti olmayan UTF-16 metin" + advice},
+        {"Utf16BEWithoutMark", utf16(true), "bayt sırası işareti olmayan UTF-16 metin" + advice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir / "portal.ini";
+        WriteFile(file, c.bytes);
+        try {
+            const PortalSettings s = LoadPortalSettings(file);
+            EXPECT_EQ(c.problem, "");
+            EXPECT_EQ(s.Host, Utf8ToUtf16(ValidValues().at("Host")));
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(e.what(), file.string() + ": " + c.problem);
+        }
+        const PortalSettingsCheck check = CheckPortalSettings(file);
+        EXPECT_EQ(check.encodingProblem.value_or(""), c.problem);
+        EXPECT_EQ(check.keys.empty(), !c.problem.empty());
     }
 }
 
