@@ -1,12 +1,12 @@
-// What every system's code page shares: decoding through the table, and the process-wide
-// active code page.
+// What every system's code page shares: decoding a single-byte code page through its table,
+// and the process-wide active code page.
 #include "platform/codepage/AnsiCodePage.h"
 
 #include <memory>
 
 namespace kolve {
 
-std::u16string AnsiCodePage::FromAnsi(std::string_view bytes) const {
+std::u16string AnsiCodePage::FromTable(std::string_view bytes) const {
     std::u16string out;
     out.reserve(bytes.size());
     for (const char byte : bytes)

@@ -87,19 +87,27 @@ AnsiCodePage::AnsiCodePage(int number) : number_(number) {
     }
 }
 
+std::u16string AnsiCodePage::FromAnsi(std::string_view bytes) const {
+    return FromTable(bytes);
+}
+
 std::string AnsiCodePage::ToAnsi(std::u16string_view text) const {
     std::string out;
     out.reserve(text.size());
     // ASCII is the same in every code page this stand-in accepts; only the rest goes
     // through iconv, one character at a time, so that each character gives one byte.
     IconvHandle encoder;
-    for (const char16_t unit : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
         if (unit < 0x80) {
             out += static_cast<char>(unit);
             continue;
         }
-        // Each half of a surrogate pair counts as a character of its own, as the UTF-16
-        // length of the text does; neither half exists in an 8-bit code page.
+        // A surrogate pair is one character, which no 8-bit code page holds: one "?", as
+        // Windows converts it; a lone half is one "?" too.
+        if (unit >= 0xDC00 && unit <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 &&
+            text[i - 1] <= 0xDBFF)
+            continue;
         if (unit >= 0xD800 && unit <= 0xDFFF) {
             out += '?';
             continue;

@@ -1,44 +1,83 @@
 // The system's own code pages on Windows: GetACP, WideCharToMultiByte and
-// MultiByteToWideChar, with Windows' best-fit replacement.
+// MultiByteToWideChar, with Windows' best-fit replacement. Every code page Windows can report
+// as its ANSI code page works: single-byte ones, the double-byte ones (932, 936, 949, 950) and
+// UTF-8 (65001).
 #include <windows.h>
 
 #include "platform/codepage/AnsiCodePage.h"
 
 namespace kolve {
+namespace {
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+std::string Encode(UINT codePage, std::u16string_view text) {
+    if (text.empty())
+        return {};
+    const auto* in = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(codePage, 0, in, length, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(codePage, 0, in, length, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+} // namespace
 
 AnsiCodePage::AnsiCodePage(int number) : number_(number) {
     CPINFO info{};
     if (number <= 0 || !IsValidCodePage(static_cast<UINT>(number)) ||
         !GetCPInfo(static_cast<UINT>(number), &info))
         throw CodePageError("kod sayfası " + std::to_string(number) + " bu sistemde yok");
-    if (info.MaxCharSize != 1)
-        throw CodePageError("kod sayfası " + std::to_string(number) + " tek baytlık değil");
+    singleByte_ = info.MaxCharSize == 1;
+    // One byte, or a double-byte code page's two (not zero-terminated then).
+    defaultCharacter_.assign(reinterpret_cast<const char*>(info.DefaultChar),
+                             info.DefaultChar[1] != 0 ? 2 : 1);
     for (int byte = 0; byte < 256; ++byte) {
         const char in = static_cast<char>(byte);
         wchar_t out[2] = {};
-        const int written = MultiByteToWideChar(static_cast<UINT>(number), MB_ERR_INVALID_CHARS,
-                                                &in, 1, out, 2);
+        const int written = singleByte_ ? MultiByteToWideChar(static_cast<UINT>(number),
+                                                              MB_ERR_INVALID_CHARS, &in, 1, out, 2)
+                                        : 0;
         decode_[byte] = written == 1 ? static_cast<char16_t>(out[0]) : char16_t{0xFFFD};
     }
 }
 
 std::string AnsiCodePage::ToAnsi(std::u16string_view text) const {
+    const auto codePage = static_cast<UINT>(number_);
+    if (codePage == CP_UTF8)
+        return Encode(codePage, text);
+    // A surrogate pair is one character, which no ANSI code page but UTF-8 holds: it becomes
+    // one default character, as the system converts it (Wine's conversion makes two of it).
+    // The text between pairs is converted in one call, so that best fit works as usual.
     std::string out;
-    out.reserve(text.size());
-    for (const char16_t unit : text) {
-        if (unit < 0x80) {
-            out += static_cast<char>(unit);
+    size_t runStart = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (!IsHighSurrogate(text[i]) || !IsLowSurrogate(text[i + 1]))
             continue;
-        }
-        // One unit at a time, as WideCharToMultiByte with no flags and no default character
-        // does it: each half of a surrogate pair is a character of its own and becomes the
-        // code page's default character.
-        const wchar_t in = static_cast<wchar_t>(unit);
-        char bytes[4] = {};
-        const int written = WideCharToMultiByte(static_cast<UINT>(number_), 0, &in, 1, bytes,
-                                                sizeof bytes, nullptr, nullptr);
-        out += written == 1 ? bytes[0] : '?';
+        out += Encode(codePage, text.substr(runStart, i - runStart));
+        out += defaultCharacter_;
+        runStart = ++i + 1;
     }
+    return out + Encode(codePage, text.substr(runStart));
+}
+
+std::u16string AnsiCodePage::FromAnsi(std::string_view bytes) const {
+    if (singleByte_)
+        return FromTable(bytes);
+    if (bytes.empty())
+        return {};
+    const auto codePage = static_cast<UINT>(number_);
+    const int length = static_cast<int>(bytes.size());
+    const int size = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+    std::u16string out(static_cast<size_t>(size), u'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out.data()),
+                        size);
     return out;
 }
 

@@ -2,6 +2,9 @@
 // semantics.
 #include "platform/ini/IniDocument.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/ini/CaseFold.h"
 #include "platform/ini/IniWriteError.h"
 
@@ -135,7 +138,7 @@ IniDocument IniDocument::Parse(std::string_view bytes, const AnsiCodePage& codeP
     IniDocument doc;
     if (!StartsWithUtf16LEMark(bytes)) {
         doc.body_ = std::string(bytes);
-        doc.units_ = codePage.FromAnsi(bytes);
+        doc.Decode(codePage);
         return doc;
     }
     doc.encoding_ = IniEncoding::Utf16LE;
@@ -238,13 +241,46 @@ void IniDocument::AppendLine(std::u16string_view text, const AnsiCodePage& codeP
 
 void IniDocument::Splice(size_t from, size_t to, std::u16string_view text,
                          const AnsiCodePage& codePage) {
-    const bool utf16 = encoding_ == IniEncoding::Utf16LE;
-    const std::string bytes = utf16 ? EncodeUtf16LE(text) : codePage.ToAnsi(text);
-    // The units are decoded back from the bytes, so that a character the code page lacks is
+    if (encoding_ == IniEncoding::Utf16LE) {
+        body_.replace(from * 2, (to - from) * 2, EncodeUtf16LE(text));
+        units_.replace(from, to - from, text);
+        return;
+    }
+    const size_t start = ByteOffset(from);
+    body_.replace(start, ByteOffset(to) - start, codePage.ToAnsi(text));
+    // The text is decoded back from the bytes, so that a character the code page lacks is
     // seen as what the file will hold.
-    const std::u16string units = utf16 ? std::u16string(text) : codePage.FromAnsi(bytes);
-    body_.replace(from * UnitBytes(), (to - from) * UnitBytes(), bytes);
-    units_.replace(from, to - from, units);
+    Decode(codePage);
+}
+
+void IniDocument::Decode(const AnsiCodePage& codePage) {
+    // CR and LF are single bytes in every ANSI code page, never part of a longer character
+    // (a double-byte code page's second bytes start at 0x40), so the text between them is
+    // decoded piece by piece and each piece's place is known in units and in bytes.
+    units_.clear();
+    boundaries_.clear();
+    size_t start = 0;
+    while (start <= body_.size()) {
+        boundaries_.push_back({units_.size(), start});
+        const size_t lineBreak = body_.find_first_of("\r\n", start);
+        const size_t end = lineBreak == std::string::npos ? body_.size() : lineBreak;
+        units_ += codePage.FromAnsi(std::string_view(body_).substr(start, end - start));
+        if (end == body_.size()) {
+            boundaries_.push_back({units_.size(), end});
+            break;
+        }
+        boundaries_.push_back({units_.size(), end});
+        units_ += static_cast<char16_t>(body_[end]);
+        start = end + 1;
+    }
+}
+
+size_t IniDocument::ByteOffset(size_t unit) const {
+    const auto at = std::lower_bound(boundaries_.begin(), boundaries_.end(), unit,
+                                     [](const Boundary& b, size_t u) { return b.unit < u; });
+    if (at == boundaries_.end() || at->unit != unit)
+        throw std::logic_error("INI: an edit inside a line");
+    return at->byte;
 }
 
 std::string IniDocument::Bytes() const {

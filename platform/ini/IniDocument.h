@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/codepage/AnsiCodePage.h"
 
@@ -41,10 +42,10 @@ public:
                        std::u16string_view defaultValue) const;
 
     // Gives `key` of `section` the value `value`. An existing key's line is rewritten in
-    // place (its stored name and line end kept; a last line without one gets CR LF); a new key goes after the last key of the
-    // section's first block; a new section goes at the end. New lines end in CR LF and are
-    // encoded like the file (`codePage` for ANSI files). Throws IniWriteError, leaving the
-    // document as it was, for a name or value that would not read back as written: one
+    // place (its stored name and line end kept; a last line without one gets CR LF); a new key goes
+    // after the last key of the section's first block; a new section goes at the end. New lines end
+    // in CR LF and are encoded like the file (`codePage` for ANSI files). Throws IniWriteError,
+    // leaving the document as it was, for a name or value that would not read back as written: one
     // holding a line break or NUL, an empty key, a key holding "=" or starting with "[" or
     // ";", a section name holding "]".
     void Set(std::u16string_view section, std::u16string_view key, std::u16string_view value,
@@ -72,13 +73,26 @@ private:
                          const AnsiCodePage& codePage);
     void AppendLine(std::u16string_view text, const AnsiCodePage& codePage);
     void Splice(size_t from, size_t to, std::u16string_view text, const AnsiCodePage& codePage);
-    size_t UnitBytes() const { return encoding_ == IniEncoding::Utf16LE ? 2 : 1; }
+    // Decodes body_ into units_ and boundaries_.
+    void Decode(const AnsiCodePage& codePage);
+    // Where in body_ the unit at `unit` starts; `unit` is a line's start, its line end's start
+    // or the end of the text.
+    size_t ByteOffset(size_t unit) const;
+
+    // A unit offset of the text and the byte offset of body_ it starts at.
+    struct Boundary {
+        size_t unit;
+        size_t byte;
+    };
 
     IniEncoding encoding_ = IniEncoding::Ansi;
     std::string preamble_; // the byte-order mark of a UTF-16LE file, else empty
     std::string body_;     // the bytes between preamble and trailer
-    std::u16string units_; // body_ decoded: unit i came from bytes [i * UnitBytes(), +UnitBytes())
-    std::string trailer_;  // a UTF-16LE file's odd last byte: half a character, kept at the end
+    std::u16string units_; // body_ decoded
+    // For ANSI text, where a character may take several bytes: every line break's and every
+    // line's first unit and the end, in order. UTF-16LE text has two bytes a unit.
+    std::vector<Boundary> boundaries_{{0, 0}};
+    std::string trailer_; // a UTF-16LE file's odd last byte: half a character, kept at the end
 };
 
 // Compares two names the way the private-profile routines do: ignoring case.

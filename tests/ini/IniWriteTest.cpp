@@ -121,6 +121,40 @@ TEST_F(IniWriteValuesTest, KeysGoInOrderBesideExistingOnes) {
                                       "Company=c\r\nPassword=p\r\nBrw=\r\n");
 }
 
+#ifdef _WIN32
+// Windows' ANSI code page may take several bytes a character: a double-byte code page (whose
+// second bytes include "\\", 0x5C) or UTF-8. An edit still changes its own line only, and what
+// is read decodes whole characters.
+TEST(IniMultiByteTest, EditsInDoubleByteAndUtf8TextKeepEveryOtherLine) {
+    struct Case {
+        int codePage;
+        std::string before;
+        std::u16string key, value;
+        std::string after;
+        std::u16string company; // [vqr] Company as read after the edit
+    };
+    const Case cases[] = {
+        {932, "[vqr]\r\nCompany=\x93\x8C\x8B\x9E\r\nUser=old\r\n\x83\x5C=x\r\n", u"User", u"京都",
+         "[vqr]\r\nCompany=\x93\x8C\x8B\x9E\r\nUser=\x8B\x9E\x93\x73\r\n\x83\x5C=x\r\n", u"東京"},
+        {932, "[vqr]\r\nCompany=\x83\x5C\r\n", u"Password", u"ソ",
+         "[vqr]\r\nCompany=\x83\x5C\r\nPassword=\x83\x5C\r\n", u"ソ"},
+        {936, "[vqr]\nCompany=\xD6\xD0\nUser=a", u"User", u"文",
+         "[vqr]\nCompany=\xD6\xD0\nUser=\xCE\xC4\r\n", u"中"},
+        {65001, "[vqr]\r\nCompany=\xC5\x9F\r\nUser=old", u"User", u"ğ😀",
+         "[vqr]\r\nCompany=\xC5\x9F\r\nUser=\xC4\x9F\xF0\x9F\x98\x80\r\n", u"ş"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const AnsiCodePage codePage(c.codePage);
+        IniDocument doc = IniDocument::Parse(c.before, codePage);
+        doc.Set(u"vqr", c.key, c.value, codePage);
+        EXPECT_EQ(doc.Bytes(), c.after);
+        EXPECT_EQ(doc.Get(u"vqr", c.key, u""), c.value);
+        EXPECT_EQ(doc.Get(u"vqr", u"Company", u""), c.company);
+    }
+}
+#endif
+
 struct InvalidCase {
     const char* name;
     std::u16string section;
