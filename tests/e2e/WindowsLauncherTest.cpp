@@ -11,6 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include "link/WOEncryption.h"
+#include "platform/codepage/AnsiCodePage.h"
 #include "tests/e2e/harness/DiagnosisReport.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/e2e/harness/WinePrefix.h"
@@ -55,8 +57,7 @@ protected:
         if (!fs::exists(kWindowsBin / "kolve-b2b.exe"))
             GTEST_SKIP() << "no Windows build in " << kWindowsBin << ": build the windows preset";
         fs::create_directories(app);
-        for (const char* file : {"kolve-b2b.exe", "Rijndael.dll", "banner.bmp",
-                                 "banner@2x.bmp"})
+        for (const char* file : {"kolve-b2b.exe", "Rijndael.dll", "banner.bmp", "banner@2x.bmp"})
             fs::copy_file(kWindowsBin / file, app / file);
         WriteFile(app / "portal.ini", kSettings);
         UseTurkishKeyboard();
@@ -72,13 +73,38 @@ protected:
             Prefix().SetDpi(96);
     }
 
-    std::unique_ptr<ChildProcess> Start(const std::string& logName) {
+    // Starts the launcher; with `locale`, in that locale of GeneratedLocales() instead of the
+    // Turkish one, so that Wine reports that locale's ANSI code page.
+    std::unique_ptr<ChildProcess> Start(const std::string& logName,
+                                        const std::string& locale = "") {
         std::map<std::string, std::string> env = Prefix().Env();
         for (const auto& [name, value] : display->Env())
             if (name == "DISPLAY")
                 env[name] = value;
+        if (!locale.empty()) {
+            env["LC_ALL"] = locale;
+            env["LOCPATH"] = GeneratedLocales().string();
+        }
         return std::make_unique<ChildProcess>("wine", std::vector<std::string>{launcher().string()},
                                               env, dir / logName);
+    }
+
+    // Locales this machine may not have, made once into a folder of the program's own:
+    // ja_JP (ANSI code page 932) and hi_IN (a Unicode-only locale, for which Wine reports 65001,
+    // as Windows does with "Use Unicode UTF-8 for worldwide language support").
+    static const fs::path& GeneratedLocales() {
+        static TempDir folder;
+        static const bool made = [] {
+            for (const char* name : {"ja_JP", "hi_IN"}) {
+                const auto result =
+                    RunProcess("/usr/bin/localedef",
+                               {"-i", name, "-f", "UTF-8", (folder / name).string() + ".UTF-8"});
+                EXPECT_EQ(result.exitCode, 0) << name << ": " << result.err;
+            }
+            return true;
+        }();
+        (void)made;
+        return folder.Path();
     }
     fs::path launcher() const { return app / "kolve-b2b.exe"; }
 
@@ -95,13 +121,11 @@ protected:
     void Activate(const std::string& id) {
         display->Run("xdotool", {"windowactivate", "--sync", id});
     }
-    void Type(const std::string& text) {
-        display->Run("xdotool", {"type", "--delay", "40", text});
-    }
+    void Type(const std::string& text) { display->Run("xdotool", {"type", "--delay", "40", text}); }
     void Key(const std::string& keys) { display->Run("xdotool", {"key", "--delay", "80", keys}); }
     void Click(const std::string& id, int x, int y) {
-        display->Run("xdotool", {"mousemove", "--window", id, std::to_string(x),
-                                 std::to_string(y), "click", "1"});
+        display->Run("xdotool", {"mousemove", "--window", id, std::to_string(x), std::to_string(y),
+                                 "click", "1"});
     }
 
     // Fills the three fields from the customer code edit on, Enter after each.
@@ -143,8 +167,9 @@ protected:
 };
 
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
-    return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::string& text) { return text.find(part) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+        return text.find(part) != std::string::npos;
+    });
 }
 
 TEST_F(WindowsLauncherEndToEnd, SignsInWithTurkishLettersRemembersAndSignsInAgain) {
@@ -180,7 +205,7 @@ TEST_F(WindowsLauncherEndToEnd, SignsInWithTurkishLettersRemembersAndSignsInAgai
         << stored;
     EXPECT_NE(stored.find("\r\nBrw=\r\n"), std::string::npos) << stored;
     for (const std::string_view secret : {"Şifre", "\xDE"
-                                                "ifre"})
+                                                   "ifre"})
         EXPECT_EQ(stored.find(secret), std::string::npos);
 
     ASSERT_EQ(display->CloseWindow(portalWindow, *first, kExitTimeout), std::optional<int>(0))
@@ -276,8 +301,7 @@ TEST_F(WindowsLauncherEndToEnd, AtTwiceTheDpiTheDialogIsTwiceAsLarge) {
     const std::string dialog = WaitFor(kDialogTitle, *run);
     ASSERT_FALSE(dialog.empty());
     KeepScreenshot(dialog, "windows-sign-in-dialog-200.png");
-    std::istringstream geometry(
-        display->Run("xdotool", {"getwindowgeometry", "--shell", dialog}));
+    std::istringstream geometry(display->Run("xdotool", {"getwindowgeometry", "--shell", dialog}));
     std::map<std::string, int> size;
     for (std::string line; std::getline(geometry, line);)
         if (const size_t eq = line.find('='); eq != std::string::npos)
@@ -289,16 +313,18 @@ TEST_F(WindowsLauncherEndToEnd, AtTwiceTheDpiTheDialogIsTwiceAsLarge) {
 TEST_F(WindowsLauncherEndToEnd, VersionAndHelpGoToARedirectedOutputAndExitZero) {
     // Wine hands the pipes of this test to the GUI program as its standard handles, as
     // Windows does with a redirected output.
-    const ProcessResult version = RunProcess("/usr/bin/wine", {launcher().string(), "--version"}, "",
-                                             Prefix().Env());
+    const ProcessResult version =
+        RunProcess("/usr/bin/wine", {launcher().string(), "--version"}, "", Prefix().Env());
     EXPECT_EQ(version.exitCode, 0) << version.err;
-    EXPECT_TRUE(std::regex_match(TextOutput(version.out),
-                                 std::regex("kolve-b2b [0-9]+(\\.[0-9]+){3}\n")))
+    EXPECT_TRUE(
+        std::regex_match(TextOutput(version.out), std::regex("kolve-b2b [0-9]+(\\.[0-9]+){3}\n")))
         << version.out;
-    const ProcessResult help = RunProcess("/usr/bin/wine", {launcher().string(), "--help"}, "",
-                                          Prefix().Env());
+    const ProcessResult help =
+        RunProcess("/usr/bin/wine", {launcher().string(), "--help"}, "", Prefix().Env());
     EXPECT_EQ(help.exitCode, 0) << help.err;
-    EXPECT_EQ(TextOutput(help.out).rfind("Kullanım: kolve-b2b [--version | --help | --diagnose]\n", 0), 0u)
+    EXPECT_EQ(
+        TextOutput(help.out).rfind("Kullanım: kolve-b2b [--version | --help | --diagnose]\n", 0),
+        0u)
         << help.out;
 }
 
@@ -307,8 +333,9 @@ TEST_F(WindowsLauncherEndToEnd, AnAnswerWithNowhereToGoIsShownInABoxCaptionedWit
     // started from the desktop: the answer comes in a box.
     std::map<std::string, std::string> env = Prefix().Env();
     env["DISPLAY"] = display->Env().at("DISPLAY");
-    ChildProcess run("/bin/sh", {"-c", "exec wine \"$0\" --version >/dev/null", launcher().string()},
-                     env, dir / "nowhere");
+    ChildProcess run("/bin/sh",
+                     {"-c", "exec wine \"$0\" --version >/dev/null", launcher().string()}, env,
+                     dir / "nowhere");
     const auto texts = AnswerBox(kApplicationTitle, run);
     ASSERT_EQ(texts.size(), 1u) << run.Errors();
     EXPECT_TRUE(std::regex_match(texts[0], std::regex("kolve-b2b [0-9]+(\\.[0-9]+){3}\n?")))
@@ -429,12 +456,107 @@ TEST_F(WindowsPortalWindow, ALoaderFailureWhilePollingIsReportedOnce) {
     ASSERT_FALSE(window.empty());
     WriteFile(app / "environment-failed", "");
     const auto texts = AnswerBox(kApplicationTitle, *run);
-    EXPECT_TRUE(Contains(texts, "tarayıcı ortamı oluşturulamadı")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(Contains(texts, "tarayıcı ortamı oluşturulamadı"))
+        << ::testing::PrintToString(texts);
     EXPECT_FALSE(LogHas("CreateCoreWebView2Controller")) << FakeLog();
     CloseAndExpectExitZero(window, *run);
     // The report ended the polling: no second box came while the window was open.
     EXPECT_EQ(TracedMessageBoxTexts(run->Errors()).size(), texts.size());
 }
+
+// The plain text of the sign-in link's payload, as bytes: the "q" parameter percent-decoded,
+// then decrypted under the settings' key with code page 819 (Latin-1), which maps each byte to
+// the character of the same number and back.
+std::string PayloadBytes(const std::string& link) {
+    const size_t q = link.find("?q=");
+    const size_t end = link.find("&xhash=");
+    if (q == std::string::npos || end == std::string::npos)
+        return "(no link)";
+    std::string base64;
+    for (size_t i = q + 3; i < end; ++i) {
+        if (link[i] == '%' && i + 2 < end) {
+            base64 += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            base64 += link[i];
+        }
+    }
+    SetActiveCodePage(819);
+    const auto cipher = TWoEncryption::create();
+    cipher->AESKey = u"Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa";
+    cipher->AESIVKey = u"Ue4Io7Pa1Sd9Fg2H";
+    cipher->AESData = base64;
+    const std::u16string text = cipher->AESDecrypt();
+    SetActiveCodePage(AnsiCodePage::kDefaultNumber);
+    return std::string(text.begin(), text.end());
+}
+
+// The sign-in links the fake runtime was told to open, in order.
+std::vector<std::string> NavigatedLinks(const std::string& log) {
+    std::vector<std::string> links;
+    const std::string prefix = "Navigate https://portal.example.com/Login/ClientNew?q=";
+    for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1))
+        links.push_back(log.substr(at + 9, log.find_first_of("\r\n", at) - at - 9));
+    return links;
+}
+
+// A PC whose ANSI code page takes several bytes a character, or is UTF-8: the program starts,
+// fills the dialog from a remembered sign-in in that code page, stores the codes again in it
+// and sends them in it. (The codes are in the file, not typed: Wine in these locales does not
+// take the Turkish keyboard's letters.)
+struct CodePageCase {
+    const char* locale;
+    const char* name;
+    std::string userBytes; // a user code in the code page: "東京" in 932, "şahin" in UTF-8
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WindowsCodePage : public WindowsPortalWindow,
+                        public ::testing::WithParamInterface<CodePageCase> {};
+
+TEST_P(WindowsCodePage, FillsStoresAndSignsInWithTheCodesInThatCodePage) {
+    Configure("Title=Portal C1001\r\n");
+    // Remembered codes without a password: the dialog opens ticked, the password edit empty.
+    const std::string remembered =
+        "[vqr]\r\nRememberMe=1\r\nCompany=C1001\r\nUser=" + GetParam().userBytes +
+        "\r\nPassword=\r\nBrw=\r\n";
+    WriteFile(app / "vqr.ini", remembered);
+    const auto run = Start("codepage", GetParam().locale);
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty()) << run->Errors();
+    Activate(dialog);
+    Click(dialog, kCustomerEditX, kCustomerEditY);
+    Key("Tab");
+    Key("Tab");
+    Type("Sifre-1");
+    Key("Return");
+    const std::string window = WaitFor("^Kolve Q7RN - Portal C1001$", *run);
+    ASSERT_FALSE(window.empty()) << FakeLog() << run->Errors();
+
+    // The typed password rewrote the file: the codes as they were read, in the same bytes.
+    EXPECT_EQ(RememberedFile().rfind("[vqr]\r\nRememberMe=1\r\nCompany=C1001\r\nUser=" +
+                                         GetParam().userBytes + "\r\nPassword=v1:",
+                                     0),
+              0u)
+        << RememberedFile();
+    const auto links = NavigatedLinks(FakeLog());
+    ASSERT_EQ(links.size(), 1u) << FakeLog();
+    EXPECT_EQ(
+        PayloadBytes(links[0]).rfind("LoginWithClient_C1001_" + GetParam().userBytes + "_", 0), 0u)
+        << PayloadBytes(links[0]);
+    CloseAndExpectExitZero(window, *run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, WindowsCodePage,
+                         ::testing::Values(CodePageCase{"ja_JP.UTF-8", "DoubleByte932",
+                                                        "\x93\x8C\x8B\x9E"},
+                                           CodePageCase{"hi_IN.UTF-8", "Utf8",
+                                                        "\xC5\x9F"
+                                                        "ahin"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowsPortalWindow, ACrashedPageShowsTheRecoveryPage) {
     Configure("Title=Portal C1001\r\nFailAfterNavigate=1\r\n");
@@ -541,8 +663,8 @@ protected:
             GTEST_SKIP() << "no " << kZip << ": run scripts/package-windows";
         fs::remove_all(app);
         const fs::path unpacked = dir / "unpacked";
-        const ProcessResult unzip = RunProcess("/usr/bin/unzip", {"-q", kZip.string(), "-d",
-                                                                  unpacked.string()});
+        const ProcessResult unzip =
+            RunProcess("/usr/bin/unzip", {"-q", kZip.string(), "-d", unpacked.string()});
         ASSERT_EQ(unzip.exitCode, 0) << unzip.err;
         fs::rename(unpacked / "Kolve B2B", app);
         WriteFile(app / "portal.ini", kSettings);
