@@ -29,8 +29,10 @@ using namespace kolve;
 
 constexpr char16_t kApplicationTitle[] = u"Kolve B2B v3";
 
-// The remembered sign-in beside the launcher, under the key of the settings already read.
-kolve::SignInServices DialogServices(const std::u16string& passwordKey) {
+// The remembered sign-in beside the launcher, under the key of the settings already read, and
+// the sign-in link with their link constants.
+kolve::SignInServices DialogServices(const PortalSettings& settings) {
+    const std::u16string passwordKey = settings.PasswordKey;
     SignInServices services;
     services.LoadRememberedSignIn = [passwordKey] {
         return kolve::LoadRememberedSignIn(RememberedSignInPath(), passwordKey);
@@ -43,9 +45,10 @@ kolve::SignInServices DialogServices(const std::u16string& passwordKey) {
                    ? std::nullopt
                    : std::optional(file);
     };
-    services.BuildSignInLink = [](const std::u16string& customer, const std::u16string& user,
-                                  const std::u16string& password) {
-        return kolve::BuildSignInLink(customer, user, password);
+    services.BuildSignInLink = [constants = LinkConstantsFrom(settings)](
+                                   const std::u16string& customer, const std::u16string& user,
+                                   const std::u16string& password) {
+        return kolve::BuildSignInLink(constants, customer, user, password);
     };
     services.FileVersion = ExecutableFileVersion();
     return services;
@@ -67,7 +70,6 @@ int Run() {
         return 1;
     }
     UseCodePageSetting(settings.CodePage);
-    InstallLinkConstants(LinkConstantsFrom(settings));
 
     // 2. The process-wide browser loader, started before any window exists; it reports
     // its outcome later through the main loop. It outlives everything below. WebKit itself
@@ -83,8 +85,7 @@ int Run() {
     std::unique_ptr<TMainForm> MainForm;
     std::unique_ptr<Form> dialogWindow = application.CreateForm(TfrmMain::WindowSettings());
     const std::unique_ptr<ControlFactory> dialogControls = platform->CreateControls(*dialogWindow);
-    TfrmMain frmMain(application, *dialogWindow, *dialogControls,
-                     DialogServices(settings.PasswordKey),
+    TfrmMain frmMain(application, *dialogWindow, *dialogControls, DialogServices(settings),
                      PortalHandOver{[&](const std::u16string& link) { MainForm->url = link; },
                                     [&] { MainForm->Show(); }},
                      folder / "banner");

@@ -14,17 +14,13 @@ using namespace kolve;
 const std::u16string kPayload = u"LoginWithClient_C001_ali_5ebe2294ecd0e0f08eab7690d2a6ee69_"
                                 u"6B8C-AD5F-D041-7972_00-1A-2B-3C-4D-5E__";
 
-struct Setup {
-    Setup() {
-        InstallLinkConstants({u"portal.example.com", u"abcdefghijklmnopqrstuvwxyz012345",
-                              u"ABCDEFGHIJKLMNOP", u"PRE01", u"SF"});
-    }
-} setup;
+const LinkConstants kConstants{u"portal.example.com", u"abcdefghijklmnopqrstuvwxyz012345",
+                               u"ABCDEFGHIJKLMNOP", u"PRE01", u"SF"};
 
 void BM_BuildSignInLink(benchmark::State& state) {
     TZelkDB dataModule;
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildSignInLink(u" C001 ", u"ali", u"secret"));
+        benchmark::DoNotOptimize(BuildSignInLink(kConstants, u" C001 ", u"ali", u"secret"));
 }
 BENCHMARK(BM_BuildSignInLink);
 
@@ -43,7 +39,7 @@ BENCHMARK(BM_GetAdapterAddress);
 void BM_EncryptPayload(benchmark::State& state) {
     TZelkDB dataModule;
     for (auto _ : state)
-        benchmark::DoNotOptimize(EncryptPayload(kPayload));
+        benchmark::DoNotOptimize(EncryptPayload(kConstants, kPayload));
 }
 BENCHMARK(BM_EncryptPayload);
 

@@ -1,5 +1,5 @@
 // The values shared with the portal that the sign-in link is built with. They come from
-// portal.ini at start, never from the source.
+// portal.ini at start, never from the source, and are handed to what builds the link.
 #pragma once
 
 #include <string>
@@ -17,9 +17,5 @@ struct LinkConstants {
 };
 
 LinkConstants LinkConstantsFrom(const PortalSettings& settings);
-
-// Installed once at start; InstalledLinkConstants throws std::logic_error before that.
-void InstallLinkConstants(LinkConstants constants);
-const LinkConstants& InstalledLinkConstants();
 
 } // namespace kolve

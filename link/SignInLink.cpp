@@ -80,16 +80,16 @@ std::u16string PayloadText(const std::u16string& customer, const std::u16string&
            u"_" + adapter + u"__";
 }
 
-std::u16string BuildSignInLink(const std::u16string& customerCode, const std::u16string& userCode,
-                               const std::u16string& password, MachinePlatform& platform) {
-    const LinkConstants& constants = InstalledLinkConstants();
+std::u16string BuildSignInLink(const LinkConstants& constants, const std::u16string& customerCode,
+                               const std::u16string& userCode, const std::u16string& password,
+                               MachinePlatform& platform) {
     const std::u16string c = Trim(customerCode);
     const std::u16string u = Trim(userCode);
     const std::u16string h = Md5HexLower(Trim(password));
     const std::u16string f = GetMachineFingerprint(platform);
     const std::u16string a = GetAdapterAddress(platform);
     const std::u16string t = PayloadText(c, u, h, f, a);
-    const std::u16string q = PercentEncode(EncryptPayload(t));
+    const std::u16string q = PercentEncode(EncryptPayload(constants, t));
     const std::u16string x =
         Md5HexLower(constants.SignaturePrefixTag + u"_" + t + u"_" + constants.SignatureSuffixTag);
     return u"https://" + constants.PortalHost + u"/Login/ClientNew?q=" + q + u"&xhash=" + x;

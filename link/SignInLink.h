@@ -5,14 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "link/LinkConstants.h"
 #include "link/MachineIdentity.h"
 
 namespace kolve {
 
-// "https://" host "/Login/ClientNew?q=" cipher "&xhash=" signature. Trims the three inputs.
-// Needs a live data module (PayloadCipher) and installed link constants.
-std::u16string BuildSignInLink(const std::u16string& customerCode, const std::u16string& userCode,
-                               const std::u16string& password,
+// "https://" host "/Login/ClientNew?q=" cipher "&xhash=" signature, with the portal's host,
+// key, vector and tags from `constants`. Trims the three inputs. Needs a live data module
+// (PayloadCipher).
+std::u16string BuildSignInLink(const LinkConstants& constants, const std::u16string& customerCode,
+                               const std::u16string& userCode, const std::u16string& password,
                                MachinePlatform& platform = SystemMachinePlatform());
 
 // MD5 of the text's hash bytes (one byte per UTF-16 unit: ASCII as it is, anything else

@@ -18,10 +18,9 @@ void TZelkDB::DataModuleDestroy() {
     PayloadCipher.reset();
 }
 
-std::u16string EncryptPayload(const std::u16string& text) {
+std::u16string EncryptPayload(const LinkConstants& constants, const std::u16string& text) {
     if (!PayloadCipher)
         throw ECipherError("the payload cipher does not exist");
-    const LinkConstants& constants = InstalledLinkConstants();
     PayloadCipher->AESKey = constants.PayloadKeyText;
     PayloadCipher->AESIVKey = constants.PayloadIVText;
     PayloadCipher->AESData = ActiveCodePage().ToAnsi(text);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "link/LinkConstants.h"
 #include "link/WOEncryption.h"
 
 namespace kolve {
@@ -24,8 +25,8 @@ public:
 extern std::unique_ptr<TWoEncryption> PayloadCipher;
 
 // The cipher text of a payload text: its ANSI bytes under the portal's key and vector, as
-// Base64. Loads the key and vector into PayloadCipher at every call. Throws ECipherError when
-// no data module exists.
-std::u16string EncryptPayload(const std::u16string& text);
+// Base64. Loads the key and vector of `constants` into PayloadCipher at every call. Throws
+// ECipherError when no data module exists.
+std::u16string EncryptPayload(const LinkConstants& constants, const std::u16string& text);
 
 } // namespace kolve

@@ -250,14 +250,15 @@ TEST(ZelkDB, OwnsPayloadCipherForItsLifetime) {
         EXPECT_TRUE(PayloadCipher->AESKey.empty());
     }
     EXPECT_EQ(PayloadCipher, nullptr);
-    EXPECT_THROW(EncryptPayload(u"x"), ECipherError);
+    EXPECT_THROW(EncryptPayload({u"portal.test", Ascii(kKey), Ascii(kIv), u"PRE01", u"SF"}, u"x"),
+                 ECipherError);
 }
 
-TEST_F(PayloadCipherTest, EncryptPayloadUsesTheInstalledKeyAndTheAnsiBytes) {
-    InstallLinkConstants({u"portal.test", Ascii(kKey), Ascii(kIv), u"PRE01", u"SF"});
+TEST_F(PayloadCipherTest, EncryptPayloadUsesTheGivenKeyAndTheAnsiBytes) {
+    const LinkConstants constants{u"portal.test", Ascii(kKey), Ascii(kIv), u"PRE01", u"SF"};
     TZelkDB dataModule;
     PayloadCipher->AESKey = u"overwritten at every call";
-    const std::string base64 = Narrow(EncryptPayload(u"Müşteri ā 漢"));
+    const std::string base64 = Narrow(EncryptPayload(constants, u"Müşteri ā 漢"));
     EXPECT_EQ(Narrow(PayloadCipher->AESKey), kKey);
     // Code page 1254: ü FC, ş FE; ā has the best fit "a"; 漢 has none and becomes "?".
     EXPECT_EQ(base64, Encrypt("M\xFC\xFEteri a ?"));
@@ -267,7 +268,7 @@ TEST_F(PayloadCipherTest, EncryptPayloadUsesTheInstalledKeyAndTheAnsiBytes) {
         OracleCipher(EVP_aes_256_cbc(), false, kKey, kIv, OracleBase64Decode(base64), true);
     EXPECT_EQ(plain, "M\xFC\xFEteri a ?");
 #endif
-    EXPECT_EQ(Narrow(EncryptPayload(u"Müşteri ā 漢")), base64); // no random element
+    EXPECT_EQ(Narrow(EncryptPayload(constants, u"Müşteri ā 漢")), base64); // no random element
 }
 
 } // namespace

@@ -39,11 +39,10 @@ std::string UnescapeBase64(std::string q) {
 
 class SignInLinkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetActiveCodePage(1254);
-        InstallLinkConstants(
-            {Utf8ToUtf16(kHost), Utf8ToUtf16(kKey), Utf8ToUtf16(kIv), u"Ab#12", u"z9"});
-    }
+    void SetUp() override { SetActiveCodePage(1254); }
+
+    const LinkConstants constants_{Utf8ToUtf16(kHost), Utf8ToUtf16(kKey), Utf8ToUtf16(kIv),
+                                   u"Ab#12", u"z9"};
 
 #ifndef _WIN32
     struct Parsed {
@@ -73,7 +72,7 @@ TEST_F(SignInLinkTest, MatchesAKnownLink) {
     // "LoginWithClient_Müşteri_ali_" + MD5("s3cret") + "_" + the worked example's fingerprint
     // and adapter + "__" in code page 1254, and its signature. Every build gives this link.
     EXPECT_EQ(
-        Utf16ToUtf8(BuildSignInLink(u"  Müşteri ", u"ali", u" s3cret\t", machine)),
+        Utf16ToUtf8(BuildSignInLink(constants_, u"  Müşteri ", u"ali", u" s3cret\t", machine)),
         "https://portal.test:8443/Login/ClientNew?q="
         "AcT%2BYBrSZEi3dZeEXiTkezVy3VgvDkWqUf4XKl8G5zXVlU3n1Ihm%2BopUZ3n%2FWSeK%2BUpedsk8d%2FMV0"
         "X3I8jZ5xF%2F4PJCUD5O8eQ0hrIlND29ygTYSg1MWNf9DOFfN4wZXaIPa56lOIzs3IP8X%2FeERRw%3D%3D"
@@ -99,8 +98,8 @@ TEST_F(SignInLinkTest, PayloadAndSignatureFollowTheRules) {
         {"password of blanks", u"C1", u"U1", u"   ", u"C1", u"U1", u""},
     };
     for (const LinkCase& c : cases) {
-        const Parsed p =
-            Parse(Utf16ToUtf8(BuildSignInLink(c.customer, c.user, c.password, machine)));
+        const Parsed p = Parse(
+            Utf16ToUtf8(BuildSignInLink(constants_, c.customer, c.user, c.password, machine)));
         const std::u16string hash = Utf8ToUtf16(OracleMd5Hex(HashBytes(c.trimmedPassword)));
         const std::u16string payload = u"LoginWithClient_" + c.trimmedCustomer + u"_" +
                                        c.trimmedUser + u"_" + hash + fixedTail;
@@ -110,19 +109,19 @@ TEST_F(SignInLinkTest, PayloadAndSignatureFollowTheRules) {
 }
 
 TEST_F(SignInLinkTest, EmptyPasswordHashesAsNoBytes) {
-    const Parsed p = Parse(Utf16ToUtf8(BuildSignInLink(u"C", u"U", u"", machine)));
+    const Parsed p = Parse(Utf16ToUtf8(BuildSignInLink(constants_, u"C", u"U", u"", machine)));
     EXPECT_NE(p.payloadAnsi.find("_d41d8cd98f00b204e9800998ecf8427e_"), std::string::npos);
 }
 
 TEST_F(SignInLinkTest, PasswordsDifferingOnlyOutsideAsciiHashAlike) {
-    const Parsed a = Parse(Utf16ToUtf8(BuildSignInLink(u"C", u"U", u"şifre", machine)));
-    const Parsed b = Parse(Utf16ToUtf8(BuildSignInLink(u"C", u"U", u"ğifre", machine)));
+    const Parsed a = Parse(Utf16ToUtf8(BuildSignInLink(constants_, u"C", u"U", u"şifre", machine)));
+    const Parsed b = Parse(Utf16ToUtf8(BuildSignInLink(constants_, u"C", u"U", u"ğifre", machine)));
     EXPECT_EQ(a.payloadAnsi, b.payloadAnsi);
 }
 
 TEST_F(SignInLinkTest, FallbackAdapterEndsThePayload) {
     machine.lanas.clear();
-    const Parsed p = Parse(Utf16ToUtf8(BuildSignInLink(u"C", u"U", u"p", machine)));
+    const Parsed p = Parse(Utf16ToUtf8(BuildSignInLink(constants_, u"C", u"U", u"p", machine)));
     const std::string tail = "00-00-00-00-00-00__";
     EXPECT_EQ(p.payloadAnsi.substr(p.payloadAnsi.size() - tail.size()), tail);
 }
@@ -132,8 +131,9 @@ TEST_F(SignInLinkTest, EscapesOnlyTheBase64MarksAndIsDeterministic) {
     bool sawPlus = false, sawSlash = false, sawEquals = false;
     for (int i = 0; i < 40; ++i) {
         const std::u16string customer(static_cast<size_t>(1 + i), u'c'); // lengths vary the fill
-        const std::string link = Utf16ToUtf8(BuildSignInLink(customer, u"U", u"p", machine));
-        EXPECT_EQ(link, Utf16ToUtf8(BuildSignInLink(customer, u"U", u"p", machine)));
+        const std::string link =
+            Utf16ToUtf8(BuildSignInLink(constants_, customer, u"U", u"p", machine));
+        EXPECT_EQ(link, Utf16ToUtf8(BuildSignInLink(constants_, customer, u"U", u"p", machine)));
         const Parsed p = Parse(link);
         for (const char ch : p.q)
             EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(ch)) || ch == '%') << p.q;
@@ -149,7 +149,7 @@ TEST_F(SignInLinkTest, EscapesOnlyTheBase64MarksAndIsDeterministic) {
 
 TEST_F(SignInLinkTest, CpuIdErrorStopsBeforeTheAdapterIsAsked) {
     machine.cpuIdAvailable = false;
-    EXPECT_THROW(BuildSignInLink(u"C", u"U", u"p", machine), ECpuIdError);
+    EXPECT_THROW(BuildSignInLink(constants_, u"C", u"U", u"p", machine), ECpuIdError);
     EXPECT_TRUE(machine.netbiosCalls.empty());
 }
 

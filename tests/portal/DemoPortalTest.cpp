@@ -26,16 +26,13 @@ struct Link {
 
 class DemoPortalCheck : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetActiveCodePage(1254);
-        InstallLinkConstants(kConstants);
-    }
+    void SetUp() override { SetActiveCodePage(1254); }
 
     // The q (before percent-encoding) and xhash of the builder for these fields.
     Link Make(const std::u16string& customer, const std::u16string& user) {
         const std::u16string payload =
             PayloadText(customer, user, Md5HexLower(u"pw"), kFingerprint, kAdapter);
-        const std::u16string q = EncryptPayload(payload);
+        const std::u16string q = EncryptPayload(kConstants, payload);
         const std::u16string x = Md5HexLower(kConstants.SignaturePrefixTag + u"_" + payload + u"_" +
                                              kConstants.SignatureSuffixTag);
         return {std::string(q.begin(), q.end()), std::string(x.begin(), x.end())};

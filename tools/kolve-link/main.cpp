@@ -104,14 +104,14 @@ int Run(const Options& options) {
     }
     const kolve::PortalSettings settings = kolve::LoadPortalSettings(file);
     kolve::UseCodePageSetting(settings.CodePage);
-    kolve::InstallLinkConstants(kolve::LinkConstantsFrom(settings));
     const std::u16string password = kolve::Utf8ToUtf16(ReadPasswordLine());
     if (kolve::Trim(password).empty()) {
         std::cerr << "kolve-link: the password on standard input is empty\n";
         return kExitFailure;
     }
     kolve::TZelkDB dataModule;
-    const std::u16string link = kolve::BuildSignInLink(kolve::Utf8ToUtf16(*options.customer),
+    const std::u16string link = kolve::BuildSignInLink(kolve::LinkConstantsFrom(settings),
+                                                       kolve::Utf8ToUtf16(*options.customer),
                                                        kolve::Utf8ToUtf16(*options.user), password);
     std::cout << kolve::Utf16ToUtf8(link) << '\n';
     return 0;
