@@ -119,9 +119,9 @@ Function RuntimePage
     !insertmacro MUI_HEADER_TEXT "$(RuntimeTitle)" "$(RuntimeSubtitle)"
     nsDialogs::Create 1018
     Pop $0
-    ${NSD_CreateLabel} 0 0 100% 96u "$(RuntimeText)"
+    ${NSD_CreateLabel} 0 0 100% 72u "$(RuntimeText)"
     Pop $0
-    ${NSD_CreateButton} 0 104u 50% 16u "$(RuntimeDownload)"
+    ${NSD_CreateButton} 0 80u 50% 16u "$(RuntimeDownload)"
     Pop $0
     ${NSD_OnClick} $0 OpenRuntimeDownload
     nsDialogs::Show

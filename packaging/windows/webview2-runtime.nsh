@@ -15,7 +15,8 @@
 !define WEBVIEW2_POLICY_KEY "SOFTWARE\Policies\Microsoft\Edge\WebView2\BrowserExecutableFolder"
 !define WEBVIEW2_VARIABLE "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"
 !define WEBVIEW2_CLIENT_LIBRARY "EBWebView\x64\EmbeddedBrowserWebView.dll"
-; Microsoft's download page, the address the launcher's own message names.
+; Microsoft's download page, the address the launcher's own message names (and the page's
+; texts, in texts.nsh).
 !define WEBVIEW2_DOWNLOAD "https://developer.microsoft.com/microsoft-edge/webview2/"
 
 Var WebView2Runtime
