@@ -63,11 +63,6 @@ public:
         if (!IsSkipped())
             ForgetRuntime();
     }
-    void TearDown() override {
-        if (!IsSkipped())
-            ForgetRuntime();
-        WindowsSetup::TearDown();
-    }
 
     // Folders the runtimes of a test lie in: one of the test's own, and the default locations.
     fs::path Runtimes() { return DriveC() / "WebView2 Runtimes"; }
@@ -119,11 +114,21 @@ protected:
 
     // No runtime in any place, no policy, no variable.
     void ForgetRuntime() {
-        Wine({"reg", "delete", KeyOf(Machine32), "/f", "/reg:32"}, "forget-runtime");
-        Wine({"reg", "delete", KeyOf(Machine64), "/f", "/reg:64"}, "forget-runtime");
-        Wine({"reg", "delete", KeyOf(User), "/f"}, "forget-runtime");
-        Wine({"reg", "delete", "HKLM\\" + kPolicyKey, "/f"}, "forget-runtime");
-        Wine({"reg", "delete", "HKCU\\" + kPolicyKey, "/f"}, "forget-runtime");
+        // One start of reg.exe for all of them: a key in brackets with a "-" is deleted, and
+        // the 32-bit view's keys of HKLM\SOFTWARE lie under WOW6432Node.
+        const fs::path forget = logDir / "forget-runtime.reg";
+        WriteFile(forget, "Windows Registry Editor Version 5.00\r\n\r\n"
+                          "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\" +
+                              kClientKey.substr(kClientKey.find('\\') + 1) +
+                              "]\r\n\r\n"
+                              "[-HKEY_LOCAL_MACHINE\\" +
+                              kClientKey + "]\r\n\r\n[-HKEY_CURRENT_USER\\" + kClientKey +
+                              "]\r\n\r\n[-HKEY_LOCAL_MACHINE\\" + kPolicyKey +
+                              "]\r\n\r\n[-HKEY_CURRENT_USER\\" + kPolicyKey + "]\r\n");
+        std::string file = "Z:" + forget.string();
+        std::replace(file.begin(), file.end(), '/', '\\');
+        ASSERT_EQ(Wine({"reg", "import", file}, "forget-runtime"), 0)
+            << ReadFile(logDir / "forget-runtime.err");
         fs::remove_all(Runtimes());
         fs::remove_all(MachineDefault());
         fs::remove_all(UserDefault());
