@@ -3,11 +3,16 @@
 ; write, since the launcher keeps vqr.ini and CustomCache beside itself and reads portal.ini
 ; there), with a Start-menu entry, an optional desktop shortcut and an uninstall entry under
 ; HKCU. Installing again keeps portal.ini, vqr.ini and CustomCache; the uninstaller keeps them
-; unless asked (its check box, or /PURGE when silent).
+; unless asked (its check box, or /PURGE when silent). Setup looks for the Microsoft Edge
+; WebView2 Runtime the portal window needs: without one, an interactive setup says so on its
+; first page, with a button to Microsoft's download page; every setup records what it found in
+; the uninstall entry's WebView2Runtime value ("found" or "missing").
 ;
 ; Made by scripts/package-windows:
 ;   makensis -DVERSION=3.0.0.1 -DAPP_DIR=<application folder> -DOUT_FILE=<setup.exe>
-;            [-DWITH_WEBVIEW2_LOADER] [-DWITH_SETTINGS] kolve-b2b.nsi
+;            [-DWITH_WEBVIEW2_LOADER] [-DWITH_SETTINGS] [-DSIGN] kolve-b2b.nsi
+; With SIGN the uninstaller is signed by sign-programs (beside this script) before it is packed
+; into setup; its certificate comes from the environment (see sign-programs).
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -33,12 +38,23 @@ InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 !include FileFunc.nsh
 !include LogicLib.nsh
 !include Sections.nsh
+!include nsDialogs.nsh
+; makensis works in the script's folder.
+!include "webview2-runtime.nsh"
+
+!ifdef SIGN
+    ; makensis runs the command in this script's folder, with the uninstaller's file for %1,
+    ; and stops when it fails.
+    !uninstfinalize './sign-programs "%1"' = 0
+!endif
 
 !define MUI_ICON "${APP_DIR}\kolve-b2b.ico"
 !define MUI_UNICON "${APP_DIR}\kolve-b2b.ico"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 
+; Shown only when the WebView2 Runtime is missing.
+Page custom RuntimePage
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
@@ -54,7 +70,6 @@ InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ; The first language is the one for systems in neither language.
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Turkish"
-; makensis works in the script's folder.
 !include "texts.nsh"
 
 ; A running program's file cannot be opened for writing: that is how setup tells that the
@@ -92,6 +107,30 @@ FunctionEnd
 !macroend
 !insertmacro PROGRAMS_RUNNING_CHECK ""
 !insertmacro PROGRAMS_RUNNING_CHECK "un."
+
+; Says that the portal window needs the WebView2 Runtime when it is missing, with a button to
+; Microsoft's download page; the user goes on with Next. The runtime is looked for as the
+; launcher in the folder setup would now install into will look for it.
+Function RuntimePage
+    Call FindWebView2Runtime
+    ${If} $WebView2Runtime == found
+        Abort
+    ${EndIf}
+    !insertmacro MUI_HEADER_TEXT "$(RuntimeTitle)" "$(RuntimeSubtitle)"
+    nsDialogs::Create 1018
+    Pop $0
+    ${NSD_CreateLabel} 0 0 100% 72u "$(RuntimeText)"
+    Pop $0
+    ${NSD_CreateButton} 0 80u 50% 16u "$(RuntimeDownload)"
+    Pop $0
+    ${NSD_OnClick} $0 OpenRuntimeDownload
+    nsDialogs::Show
+FunctionEnd
+
+Function OpenRuntimeDownload
+    Pop $0
+    ExecShell "open" "${WEBVIEW2_DOWNLOAD}"
+FunctionEnd
 
 ; A silent setup checks its folder at once; an interactive one when the folder is chosen.
 Function .onInit
@@ -145,6 +184,10 @@ Section "-Program" SecProgram
     ; The size of the program's files, in KiB.
     SectionGetSize ${SecProgram} $0
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+    ; What a deployment tool reads after a silent setup: whether the launcher in this folder
+    ; will find a WebView2 Runtime.
+    Call FindWebView2Runtime
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "WebView2Runtime" $WebView2Runtime
 SectionEnd
 
 Section "$(DesktopShortcut)" SecDesktop

@@ -16,3 +16,15 @@ LangString PurgeTop ${LANG_TURKISH} "Kutuyu işaretlemezseniz ayarlarınız (por
 
 LangString PurgeUserFiles ${LANG_ENGLISH} "Also remove my settings, sign-in and browser data"
 LangString PurgeUserFiles ${LANG_TURKISH} "Ayarlarımı, giriş ve tarayıcı verilerimi de sil"
+
+LangString RuntimeTitle ${LANG_ENGLISH} "Microsoft Edge WebView2 Runtime not found"
+LangString RuntimeTitle ${LANG_TURKISH} "Microsoft Edge WebView2 Runtime bulunamadı"
+
+LangString RuntimeSubtitle ${LANG_ENGLISH} "The Kolve B2B portal window needs it."
+LangString RuntimeSubtitle ${LANG_TURKISH} "Kolve B2B portal penceresi için gereklidir."
+
+LangString RuntimeText ${LANG_ENGLISH} "The Kolve B2B portal window needs the Microsoft Edge WebView2 Runtime, which was not found on this computer. Download the runtime (Evergreen) from Microsoft's download page, https://developer.microsoft.com/microsoft-edge/webview2/, and install it, before or after Kolve B2B.$\r$\n$\r$\nYou can go on installing Kolve B2B now: without the runtime it starts, but cannot show the portal."
+LangString RuntimeText ${LANG_TURKISH} "Kolve B2B portal penceresi Microsoft Edge WebView2 Runtime'a ihtiyaç duyar; bu bilgisayarda bulunamadı. Runtime'ı (Evergreen) Microsoft'un indirme sayfasından, https://developer.microsoft.com/microsoft-edge/webview2/, indirip kurun; Kolve B2B'den önce ya da sonra kurabilirsiniz.$\r$\n$\r$\nKuruluma şimdi devam edebilirsiniz: Runtime olmadan Kolve B2B açılır, ama portalı gösteremez."
+
+LangString RuntimeDownload ${LANG_ENGLISH} "Open the &download page"
+LangString RuntimeDownload ${LANG_TURKISH} "İndirme &sayfasını aç"
