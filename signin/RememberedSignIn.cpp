@@ -3,7 +3,6 @@
 
 #include "platform/ini/PrivateProfile.h"
 #include "platform/process/ExecutablePath.h"
-#include "platform/settings/PortalSettings.h"
 #include "platform/text/Trim.h"
 #include "rijndael/RijndaelClient.h"
 
@@ -16,10 +15,6 @@ constexpr std::u16string_view kSection = u"vqr";
 
 std::filesystem::path RememberedSignInPath() {
     return ExecutableDirectory() / "vqr.ini";
-}
-
-std::u16string RememberedPasswordKey() {
-    return LoadPortalSettings(DefaultSettingsPath()).PasswordKey;
 }
 
 RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
@@ -39,22 +34,6 @@ RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
         // A password that does not decrypt is simply not remembered; the codes still are.
     }
     return result;
-}
-
-RememberedSignIn LoadRememberedSignIn() {
-    std::filesystem::path file;
-    try {
-        file = RememberedSignInPath();
-    } catch (const std::filesystem::filesystem_error&) {
-        return {}; // without its location nothing is remembered
-    }
-    std::u16string key;
-    try {
-        key = RememberedPasswordKey();
-    } catch (const SettingsError&) {
-        // Left empty, the key makes Decrypt fail: the codes are remembered, the password not.
-    }
-    return LoadRememberedSignIn(file, key);
 }
 
 bool RememberMe(const std::filesystem::path& file, std::u16string_view passwordKey, bool ticked,
@@ -82,19 +61,6 @@ bool RememberMe(const std::filesystem::path& file, std::u16string_view passwordK
                doc.Get(kSection, u"User", u"").empty() &&
                doc.Get(kSection, u"Password", u"").empty();
     }
-}
-
-bool RememberMe(bool ticked, std::u16string_view customerCode, std::u16string_view userCode,
-                std::u16string_view password) {
-    // Only a ticked submit encrypts, so only then is the key needed.
-    const std::u16string key = ticked ? RememberedPasswordKey() : u"";
-    std::filesystem::path file;
-    try {
-        file = RememberedSignInPath();
-    } catch (const std::filesystem::filesystem_error&) {
-        return false; // a file without a location cannot be written
-    }
-    return RememberMe(file, key, ticked, customerCode, userCode, password);
 }
 
 } // namespace kolve

@@ -18,33 +18,24 @@ struct RememberedSignIn {
     bool PasswordLoaded = false; // Remembered, and the stored password decrypted
 };
 
-// Reads the remembered sign-in from "vqr.ini" beside the executable, the password decrypted
-// under RememberedPasswordKey. Never fails: every failure is folded into the result.
-RememberedSignIn LoadRememberedSignIn();
+// Reads the remembered sign-in from `file`, the password decrypted under `passwordKey` (the
+// settings' [remember] PasswordKey). Never fails: every failure is folded into the result.
+RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
+                                      std::u16string_view passwordKey);
 
-// Stores the sign-in of a submit with a typed password: when `ticked`, "1", both codes as
-// typed and the encrypted trimmed password; otherwise "0" and empty values. "Brw" is always
-// written empty. The encryption comes first, and its RijndaelError (or the SettingsError of a
-// missing key) reaches the caller before the file is touched. The five keys replace the file
+// Stores the sign-in of a submit with a typed password in `file`: when `ticked`, "1", both
+// codes as typed and the trimmed password encrypted under `passwordKey`; otherwise "0" and
+// empty values. "Brw" is always written empty. The encryption comes first, and its
+// RijndaelError reaches the caller before the file is touched. The five keys replace the file
 // as one step: a failure of the file leaves it exactly as it was. A new file is readable and
 // writable by its owner only. False when the file does not hold what was asked: a ticked
 // sign-in that was not stored, or an untick that could not forget the sign-in or password the
 // file still holds (an untick that fails on a file remembering nothing is no failure).
-bool RememberMe(bool ticked, std::u16string_view customerCode, std::u16string_view userCode,
-                std::u16string_view password);
-
-// The same two operations on a given file and key.
-RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
-                                      std::u16string_view passwordKey);
 bool RememberMe(const std::filesystem::path& file, std::u16string_view passwordKey, bool ticked,
                 std::u16string_view customerCode, std::u16string_view userCode,
                 std::u16string_view password);
 
 // "vqr.ini" in the folder of the running executable.
 std::filesystem::path RememberedSignInPath();
-
-// The key of every Encrypt and Decrypt of the remembered password: [remember] PasswordKey of
-// portal.ini beside the executable. Throws SettingsError when it is missing or malformed.
-std::u16string RememberedPasswordKey();
 
 } // namespace kolve

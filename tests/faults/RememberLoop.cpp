@@ -3,12 +3,13 @@
 // to show that "vqr.ini" is always one whole file.
 #include <string>
 
-#include "signin/RememberedSignIn.h"
+#include "tests/signin/RememberedBesideProgram.h"
 
 int main() {
     for (unsigned long round = 0;; ++round) {
         const bool first = round % 2 == 0;
-        kolve::RememberMe(true, first ? u"ALPHA-1" : u"BETA-22", first ? u"alice" : u"bob",
-                          first ? u"first password" : u"second password");
+        kolve::test::RememberBesideProgram(true, first ? u"ALPHA-1" : u"BETA-22",
+                                           first ? u"alice" : u"bob",
+                                           first ? u"first password" : u"second password");
     }
 }

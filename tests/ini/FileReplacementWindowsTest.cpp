@@ -16,13 +16,6 @@
 namespace kolve {
 namespace {
 
-std::set<std::string> Names(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // The SID of the user the test runs as, found by name rather than from the process token
 // that the code under test reads.
 std::vector<BYTE> CurrentUserSid() {
@@ -145,7 +138,7 @@ TEST(FileReplacementWindowsTest, NewFileIsForItsUserOnly) {
               static_cast<ACCESS_MASK>(FILE_GENERIC_READ));
     EXPECT_EQ(UserAccess(list, user.data()) & FILE_GENERIC_WRITE,
               static_cast<ACCESS_MASK>(FILE_GENERIC_WRITE));
-    EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"plain.ini", "vqr.ini"}));
+    EXPECT_EQ(test::FileNames(dir.Path()), (std::set<std::string>{"plain.ini", "vqr.ini"}));
 }
 
 TEST(FileReplacementWindowsTest, ExistingFileGetsTheNewBytesAndNoTemporaryFileIsLeft) {
@@ -160,7 +153,7 @@ TEST(FileReplacementWindowsTest, ExistingFileGetsTheNewBytesAndNoTemporaryFileIs
         bytes += "Key" + std::to_string(i) + "=value\r\n";
     replacement.Commit(bytes);
     EXPECT_EQ(test::ReadFile(file), bytes);
-    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"vqr.ini"});
+    EXPECT_EQ(test::FileNames(dir.Path()), std::set<std::string>{"vqr.ini"});
 }
 
 TEST(FileReplacementWindowsTest, ExistingFileKeepsItsAttributes) {
@@ -235,7 +228,7 @@ TEST_P(FileReplacementRefusedTest, FailsAndLeavesTheTargetAsItWas) {
     GetParam().make(file);
     EXPECT_THROW(FileReplacement{file}, IniWriteError);
     EXPECT_TRUE(GetParam().unchanged(file));
-    EXPECT_EQ(Names(dir_.Path()), std::set<std::string>{"vqr.ini"});
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"vqr.ini"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileReplacementRefusedTest, ::testing::ValuesIn(kRefusedTargets),
@@ -278,7 +271,7 @@ TEST_P(FileReplacementHeldTest, CommitFailsAndLeavesNoTemporaryFile) {
     EXPECT_THROW(replacement.Commit("[vqr]\r\nA=2\r\n"), IniWriteError);
     CloseHandle(other);
     EXPECT_EQ(test::ReadFile(file), held);
-    EXPECT_EQ(Names(dir_.Path()), std::set<std::string>{"vqr.ini"});
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"vqr.ini"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileReplacementHeldTest, ::testing::ValuesIn(kHeldCases),

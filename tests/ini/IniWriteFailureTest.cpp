@@ -17,13 +17,6 @@ namespace {
 const std::string kHelper = INI_WRITE_HELPER;
 const std::string kBefore = "; kept\r\n[vqr]\r\nRememberMe=0\r\nCompany=\r\n";
 
-std::set<std::string> Names(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 class IniWriteFailureTest : public ::testing::Test {
 protected:
     IniWriteFailureTest() : folder_(dir_ / "app"), file_(folder_ / "vqr.ini") {
@@ -42,7 +35,7 @@ protected:
 
     void ExpectUnchanged() {
         EXPECT_EQ(test::ReadFile(file_), kBefore);
-        EXPECT_EQ(Names(folder_), std::set<std::string>{"vqr.ini"}) << "a temporary file is left";
+        EXPECT_EQ(test::FileNames(folder_), std::set<std::string>{"vqr.ini"}) << "a temporary file is left";
     }
 
     test::TempDir dir_;
@@ -54,7 +47,7 @@ TEST_F(IniWriteFailureTest, HelperWritesWithoutFaults) {
     const auto result = Write({});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(test::ReadFile(file_), "; kept\r\n[vqr]\r\nRememberMe=1\r\nCompany=ACME\r\n");
-    EXPECT_EQ(Names(folder_), std::set<std::string>{"vqr.ini"});
+    EXPECT_EQ(test::FileNames(folder_), std::set<std::string>{"vqr.ini"});
 }
 
 TEST_F(IniWriteFailureTest, ReadOnlyFolder) {
@@ -89,7 +82,7 @@ TEST_F(IniWriteFailureTest, FileRemovedBetweenReadAndWrite) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // The last writer wins, with what it had read.
     EXPECT_EQ(test::ReadFile(file_), "; kept\r\n[vqr]\r\nRememberMe=1\r\nCompany=ACME\r\n");
-    EXPECT_EQ(Names(folder_), std::set<std::string>{"vqr.ini"});
+    EXPECT_EQ(test::FileNames(folder_), std::set<std::string>{"vqr.ini"});
 }
 
 TEST(IniWriteFolderTest, DirectoryWhereTheFileShouldBe) {
@@ -99,8 +92,8 @@ TEST(IniWriteFolderTest, DirectoryWhereTheFileShouldBe) {
     test::WriteFile(file / "inside", "x");
     EXPECT_THROW(WritePrivateProfileString(u"vqr", u"A", u"1", file), IniWriteError);
     EXPECT_TRUE(std::filesystem::is_directory(file));
-    EXPECT_EQ(Names(file), std::set<std::string>{"inside"});
-    EXPECT_EQ(Names(dir.Path()), std::set<std::string>{"vqr.ini"});
+    EXPECT_EQ(test::FileNames(file), std::set<std::string>{"inside"});
+    EXPECT_EQ(test::FileNames(dir.Path()), std::set<std::string>{"vqr.ini"});
 }
 
 TEST(IniWriteFolderTest, MissingFolderIsNotCreated) {

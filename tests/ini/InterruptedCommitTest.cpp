@@ -25,13 +25,6 @@ const std::string kBefore = "; kept\r\n[vqr]\r\nRememberMe=0\r\nCompany=\r\n";
 const std::string kAfter = "; kept\r\n[vqr]\r\nRememberMe=1\r\nCompany=ACME\r\n";
 const std::string kNext = "; kept\r\n[vqr]\r\nRememberMe=1\r\nCompany=NEXT\r\n";
 
-std::set<std::string> Names(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 test::ProcessResult Write(const std::filesystem::path& file, const std::string& company,
                           const std::map<std::string, std::string>& faults = {}) {
     return test::RunProcess(INI_WRITE_HELPER,
@@ -69,13 +62,13 @@ TEST_P(InterruptedCommitTest, FileIsWholeAndTheNextCommitClearsWhatWasLeft) {
     EXPECT_EQ(ReadPrivateProfile(file).Get(u"vqr", u"RememberMe", u""),
               GetParam().replaced ? u"1" : u"0");
     if (!GetParam().replaced) {
-        EXPECT_EQ(Names(dir_.Path()).size(), 2u) << "the dead commit's temporary file";
+        EXPECT_EQ(test::FileNames(dir_.Path()).size(), 2u) << "the dead commit's temporary file";
     }
 
     const auto next = Write(file, "NEXT");
     ASSERT_EQ(next.exitCode, 0) << next.err;
     EXPECT_EQ(test::ReadFile(file), kNext);
-    EXPECT_EQ(Names(dir_.Path()), std::set<std::string>{"vqr.ini"});
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"vqr.ini"});
 }
 
 TEST_P(InterruptedCommitTest, NewFileIsAbsentOrWhole) {
@@ -89,7 +82,7 @@ TEST_P(InterruptedCommitTest, NewFileIsAbsentOrWhole) {
     const auto next = Write(file, "NEXT");
     ASSERT_EQ(next.exitCode, 0) << next.err;
     EXPECT_EQ(test::ReadFile(file), "[vqr]\r\nRememberMe=1\r\nCompany=NEXT\r\n");
-    EXPECT_EQ(Names(dir_.Path()), std::set<std::string>{"vqr.ini"});
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"vqr.ini"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, InterruptedCommitTest, ::testing::ValuesIn(kKillCases),
@@ -149,7 +142,7 @@ TEST(LeftoverTest, OnlyTheLeftoversOfThisFileAreRemoved) {
 
     std::set<std::string> expected = others;
     expected.insert({"vqr.ini", kHeldName});
-    EXPECT_EQ(Names(dir.Path()), expected);
+    EXPECT_EQ(test::FileNames(dir.Path()), expected);
     for (const std::string& name : others)
         EXPECT_EQ(test::ReadFile(dir / name), "mine") << name;
     EXPECT_EQ(ReadPrivateProfile(file).Get(u"vqr", u"Company", u""), u"ACME");

@@ -12,8 +12,8 @@
 #include "platform/settings/PortalSettings.h"
 #include "platform/text/Utf.h"
 #include "rijndael/RijndaelClient.h"
-#include "signin/RememberedSignIn.h"
 #include "tests/ini/TestFaults.h"
+#include "tests/signin/RememberedBesideProgram.h"
 
 namespace {
 
@@ -21,8 +21,9 @@ int Remember(char** argv) {
     std::string password;
     std::getline(std::cin, password);
     try {
-        if (!kolve::RememberMe(std::strcmp(argv[2], "1") == 0, kolve::Utf8ToUtf16(argv[3]),
-                               kolve::Utf8ToUtf16(argv[4]), kolve::Utf8ToUtf16(password)))
+        if (!kolve::test::RememberBesideProgram(
+                std::strcmp(argv[2], "1") == 0, kolve::Utf8ToUtf16(argv[3]),
+                kolve::Utf8ToUtf16(argv[4]), kolve::Utf8ToUtf16(password)))
             return 4;
     } catch (const std::runtime_error& error) {
         std::cerr << error.what() << '\n';
@@ -32,7 +33,7 @@ int Remember(char** argv) {
 }
 
 int Load() {
-    const kolve::RememberedSignIn signIn = kolve::LoadRememberedSignIn();
+    const kolve::RememberedSignIn signIn = kolve::test::LoadRememberedBesideProgram();
     std::cout << signIn.Remembered << '\n'
               << kolve::Utf16ToUtf8(signIn.Company) << '\n'
               << kolve::Utf16ToUtf8(signIn.User) << '\n'

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace kolve::test {
@@ -24,5 +25,7 @@ private:
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 // The bytes of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);
+// The names of the entries of a folder, hidden ones included.
+std::set<std::string> FileNames(const std::filesystem::path& folder);
 
 } // namespace kolve::test
