@@ -30,9 +30,9 @@ TfrmMain::TfrmMain(Application& application, Form& window, ControlFactory& contr
       portal_(std::move(portal)) {
     PlaceControls(controls, banner);
     window_.OnShow = [this] { FormShow(); };
-    edtMusteriKOD->OnKeyDown = [this](int key) { edtMusteriKODKeyDown(key); };
-    edtKullaniciKOD->OnKeyDown = [this](int key) { edtKullaniciKODKeyDown(key); };
-    edtSifre->OnKeyDown = [this](int key) { edtSifreKeyDown(key); };
+    edtMusteriKOD->OnKeyDown = [this](Key key) { edtMusteriKODKeyDown(key); };
+    edtKullaniciKOD->OnKeyDown = [this](Key key) { edtKullaniciKODKeyDown(key); };
+    edtSifre->OnKeyDown = [this](Key key) { edtSifreKeyDown(key); };
     btnGiris->OnClick = [this] { btnGirisClick(); };
 }
 
@@ -102,18 +102,18 @@ void TfrmMain::btnGirisClick() {
         Login();
 }
 
-void TfrmMain::edtMusteriKODKeyDown(int key) {
-    if (key == VK_RETURN)
+void TfrmMain::edtMusteriKODKeyDown(Key key) {
+    if (key == Key::Enter)
         edtKullaniciKOD->SetFocus();
 }
 
-void TfrmMain::edtKullaniciKODKeyDown(int key) {
-    if (key == VK_RETURN)
+void TfrmMain::edtKullaniciKODKeyDown(Key key) {
+    if (key == Key::Enter)
         edtSifre->SetFocus();
 }
 
-void TfrmMain::edtSifreKeyDown(int key) {
-    if (key == VK_RETURN)
+void TfrmMain::edtSifreKeyDown(Key key) {
+    if (key == Key::Enter)
         btnGirisClick();
 }
 

@@ -56,9 +56,9 @@ public:
     void FormShow();
     void init();
     void btnGirisClick();
-    void edtMusteriKODKeyDown(int key);
-    void edtKullaniciKODKeyDown(int key);
-    void edtSifreKeyDown(int key);
+    void edtMusteriKODKeyDown(Key key);
+    void edtKullaniciKODKeyDown(Key key);
+    void edtSifreKeyDown(Key key);
     void Login();
 
     bool passFromIni = false;

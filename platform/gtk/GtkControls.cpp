@@ -80,8 +80,7 @@ std::u16string TextOf(const gchar* text) {
 
 // A control's widget, referenced for as long as the control lives: a control used after its
 // window is gone finds a destroyed widget, not freed memory.
-template <typename Base>
-class GtkControl : public Base {
+template <typename Base> class GtkControl : public Base {
 public:
     explicit GtkControl(GtkWidget* widget) : widget_(TakeObject(widget)) {}
     ~GtkControl() override { g_signal_handlers_disconnect_by_data(Widget(), this); }
@@ -119,13 +118,13 @@ public:
     }
     GtkEntry* Gtk() const { return GTK_ENTRY(Widget()); }
 
-    // Only Enter matters to the dialog; other keys are reported as 0. Never consumes the key.
+    // Only Enter matters to the dialog; other keys are reported as Other. Never consumes the key.
     static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
         auto* edit = static_cast<EditControl*>(self);
         const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
         edit->application.Invoke([edit, enter] {
             if (edit->OnKeyDown)
-                edit->OnKeyDown(enter ? VK_RETURN : 0);
+                edit->OnKeyDown(enter ? Key::Enter : Key::Other);
         });
         return FALSE;
     }

@@ -10,7 +10,8 @@
 
 namespace kolve {
 
-inline constexpr int VK_RETURN = 13;
+// The keys an edit reports: Enter (the main one or the keypad's), and every other key.
+enum class Key { Other, Enter };
 
 struct Rect {
     int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -47,9 +48,8 @@ class Edit : public Control {
 public:
     virtual std::u16string Text() const = 0;
     virtual void SetText(const std::u16string& text) = 0;
-    // A key went down in the edit; the key is never consumed. Keys are Windows virtual-key
-    // codes (VK_RETURN for Enter).
-    std::function<void(int virtualKey)> OnKeyDown;
+    // A key went down in the edit; the key is never consumed.
+    std::function<void(Key key)> OnKeyDown;
 };
 
 class Button : public Control {

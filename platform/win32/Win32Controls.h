@@ -4,13 +4,12 @@
 // 96 DPI and scaled by the form's DPI, and scaled anew, fonts included, when it changes.
 #pragma once
 
-// Before <windows.h>: it declares kolve::VK_RETURN, which <windows.h> defines as a macro.
-#include "platform/ui/Controls.h"
-
 #include <functional>
 #include <memory>
 #include <vector>
 #include <windows.h>
+
+#include "platform/ui/Controls.h"
 
 namespace kolve {
 

@@ -46,7 +46,7 @@ public:
         case WM_KEYDOWN:
             application_.Invoke([&] {
                 if (OnKeyDown)
-                    OnKeyDown(static_cast<int>(wParam));
+                    OnKeyDown(wParam == VK_RETURN ? Key::Enter : Key::Other);
             });
             break; // never consumed
         case WM_CHAR:

@@ -50,7 +50,7 @@ public:
     // Types Enter: the key-down event, as the toolkit raises it.
     void PressEnter() {
         if (OnKeyDown)
-            OnKeyDown(VK_RETURN);
+            OnKeyDown(Key::Enter);
     }
 };
 

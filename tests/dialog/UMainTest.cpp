@@ -244,7 +244,7 @@ TEST_F(SignInDialog, EnterMovesOnAndSubmitsFromThePasswordEdit) {
     Password().PressEnter(); // all empty: the same warning as the button
     ASSERT_EQ(application.boxes.size(), 1u);
     EXPECT_EQ(application.boxes[0].text, u"Müşteri Kodu Girilmemiş!");
-    Customer().OnKeyDown(0); // other keys do nothing
+    Customer().OnKeyDown(Key::Other); // other keys do nothing
     EXPECT_TRUE(Customer().Focused());
 
     Fill(u"c", u"u", u"p");

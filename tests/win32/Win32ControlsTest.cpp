@@ -251,16 +251,16 @@ TEST_F(Win32Controls, EditsAreNamedByAHiddenLabelJustBeforeThem) {
 }
 
 TEST_F(Win32Controls, EnterInAnEditReachesItsKeyDownAndStaysInTheEdit) {
-    std::vector<int> keys;
-    user.OnKeyDown = [&](int key) { keys.push_back(key); };
+    std::vector<Key> keys;
+    user.OnKeyDown = [&](Key key) { keys.push_back(key); };
     user.SetFocus();
     Press(WM_KEYDOWN, VK_RETURN);
     Press(WM_CHAR, L'\r');
-    EXPECT_EQ(keys, std::vector<int>{13});
+    EXPECT_EQ(keys, std::vector<Key>{Key::Enter});
     EXPECT_TRUE(user.Focused());
     EXPECT_EQ(user.Text(), u"");
     Press(WM_KEYDOWN, 'X'); // the key goes on into the edit as its character
-    EXPECT_EQ(keys, (std::vector<int>{13, 'X'}));
+    EXPECT_EQ(keys, (std::vector<Key>{Key::Enter, Key::Other}));
     EXPECT_EQ(user.Text(), u"x");
 }
 
