@@ -12,11 +12,9 @@ void StartBrowserLoader(WebViewLoader& loader, const std::filesystem::path& exec
     loader.SetUserDataFolder(BrowserUserDataFolder(executableDirectory));
     // The sign-in link always leads to the portal host over HTTPS.
     loader.SetPortalOrigin(u"https://" + settings.Host);
-    if (!settings.TrustedCertificate.empty()) {
-        // Host is host[:port]; a certificate is trusted for the host name alone.
-        const std::u16string host = settings.Host.substr(0, settings.Host.find(u':'));
-        loader.SetTrustedCertificate(settings.TrustedCertificate, host);
-    }
+    // The certificate is trusted for the portal's host and port both.
+    if (!settings.TrustedCertificate.empty())
+        loader.SetTrustedCertificate(settings.TrustedCertificate, settings.Host);
     loader.StartWebView2();
 }
 

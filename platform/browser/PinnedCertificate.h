@@ -1,12 +1,16 @@
-// The certificate portal.ini pins for the portal host: reading it out of its PEM text, and
-// deciding whether a certificate a server presented is that certificate on that host. The
-// comparison is by the certificate's bytes, whatever the line lengths, line ends or text
-// around the PEM block.
+// The certificate portal.ini pins for the portal: reading it out of its PEM text, and deciding
+// whether a server that presented a certificate nobody vouches for may be trusted through the
+// pin. It may only as pinned: the very same certificate (compared by its bytes, whatever the
+// line lengths, line ends or text around the PEM block), within its validity period, issued
+// for the portal host, on a request to the portal's own host and port.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/browser/CertificateFields.h"
 
 namespace kolve {
 
@@ -19,10 +23,38 @@ std::optional<std::string> PemCertificateDer(std::string_view pem);
 // without port, user or brackets; empty when the address has no host.
 std::string UriHost(std::string_view uri);
 
-// True when the request went to `pinnedHost` (compared ignoring case) and `presentedPem` holds
-// the very certificate whose DER bytes are `pinnedDer`. An empty pinned host or certificate
-// pins nothing.
-bool IsPinnedCertificate(std::string_view requestUri, std::string_view presentedPem,
-                         std::string_view pinnedHost, std::string_view pinnedDer);
+// The port an absolute address goes to: the one written in it, else its scheme's (443 for
+// https and wss, 80 for http and ws); nothing when it names none of these or its port is no
+// number from 1 to 65535.
+std::optional<int> UriPort(std::string_view uri);
+
+class CertificatePin {
+public:
+    // Pins nothing.
+    CertificatePin() = default;
+    // The certificate whose DER bytes are `der`, pinned for `portalHost`, portal.ini's Host
+    // ("host[:port]", port 443 when none is written). Pins nothing when either is empty, the
+    // host is not of that form, or the bytes are not a certificate.
+    CertificatePin(std::string_view portalHost, std::string der);
+
+    bool PinsAnything() const { return fields_.has_value(); }
+    // The portal host in lower case, without port; empty when nothing is pinned.
+    const std::string& Host() const { return host_; }
+
+    // Whether the pinned certificate may stand in for a verified one at `now`: it is within
+    // its validity period and issued for the portal host.
+    bool UsableAt(std::chrono::sys_seconds now) const;
+    // Whether a server that presented the certificate `presentedDer` for `requestUri` is
+    // trusted through the pin at `now`: the request goes to the portal host and port over
+    // https (or wss), the bytes are the pinned certificate's, and it is usable at `now`.
+    bool Accepts(std::string_view requestUri, std::string_view presentedDer,
+                 std::chrono::sys_seconds now) const;
+
+private:
+    std::string host_;
+    int port_ = 0;
+    std::string der_;
+    std::optional<CertificateFields> fields_;
+};
 
 } // namespace kolve

@@ -13,10 +13,12 @@ public:
 
     // The browser profile folder (cache, cookies, site storage). Set before the start.
     virtual void SetUserDataFolder(const std::filesystem::path& folder) = 0;
-    // A PEM certificate that is trusted for `host` (no port) and for no other host. Set before
-    // the start; without it every certificate is checked as usual.
+    // A PEM certificate trusted in place of a verified one for the portal alone: at
+    // `portalHost` (portal.ini's Host, "host[:port]", port 443 when none is written), while it
+    // is valid, and only if it is issued for that host (CertificatePin). Set before the start;
+    // without it every certificate is checked as usual.
     virtual void SetTrustedCertificate(const std::filesystem::path& pemFile,
-                                       const std::u16string& host) = 0;
+                                       const std::u16string& portalHost) = 0;
     // The origin ("https://host[:port]") the browsers will open first. A new browser's blank
     // start page asks for a connection to it ahead of time, so that the first page does not
     // also wait for the connection and its TLS handshake. Set before the start; optional.

@@ -1,20 +1,28 @@
 // CertificateErrors: a page whose server certificate cannot be verified is not shown, and
 // there is no way past it: the window shows an error page naming the host and the reasons.
-// The portal host's one trusted certificate never gets here (the loader allows it).
+// The one exception is the certificate portal.ini pins, which the loader lets through WebKit's
+// checks for the portal host name. WebKit does so on every port of that host, so each page
+// that arrives is checked again when it is committed: a certificate that only the pin let
+// through (WebKit found faults in it) must still be accepted by the pin, on the portal's own
+// port and within its validity; else the load is stopped and the same error page shown.
 #pragma once
 
 #include <webkit2/webkit2.h>
+
+#include "platform/browser/PinnedCertificate.h"
 
 namespace kolve {
 
 class CertificateErrors {
 public:
-    static void Connect(WebKitWebView* view);
+    // `pin` is copied into the view.
+    static void Connect(WebKitWebView* view, const CertificatePin& pin);
 
 private:
     static gboolean OnTlsErrors(WebKitWebView* view, const gchar* failingUri,
                                 GTlsCertificate* certificate, GTlsCertificateFlags errors,
                                 gpointer);
+    static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer pin);
 };
 
 } // namespace kolve

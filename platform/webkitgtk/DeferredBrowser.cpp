@@ -99,8 +99,8 @@ void DeferredBrowser::SetUserDataFolder(const std::filesystem::path& folder) {
 }
 
 void DeferredBrowser::SetTrustedCertificate(const std::filesystem::path& pemFile,
-                                            const std::u16string& host) {
-    certificate_.emplace(pemFile, host);
+                                            const std::u16string& portalHost) {
+    certificate_.emplace(pemFile, portalHost);
 }
 
 void DeferredBrowser::SetPortalOrigin(const std::u16string& origin) {

@@ -26,7 +26,7 @@ public:
 
     void SetUserDataFolder(const std::filesystem::path& folder) override;
     void SetTrustedCertificate(const std::filesystem::path& pemFile,
-                               const std::u16string& host) override;
+                               const std::u16string& portalHost) override;
     void SetPortalOrigin(const std::u16string& origin) override;
     void StartWebView2() override;
     bool Initialized() const override;

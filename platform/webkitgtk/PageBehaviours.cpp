@@ -13,8 +13,8 @@
 
 namespace kolve {
 
-PageBehaviours::PageBehaviours()
-    : permissions_(std::make_shared<PermissionMemory>()),
+PageBehaviours::PageBehaviours(const CertificatePin& pin)
+    : pin_(pin), permissions_(std::make_shared<PermissionMemory>()),
       popups_([this](WebKitWebView* view) { Attach(view); }) {}
 
 void PageBehaviours::Attach(WebKitWebView* view) {
@@ -24,7 +24,7 @@ void PageBehaviours::Attach(WebKitWebView* view) {
     ExternalLinks::Connect(view);
     Downloads::ConnectView(view);
     Permissions::Connect(view, permissions_);
-    CertificateErrors::Connect(view);
+    CertificateErrors::Connect(view, pin_);
     CancelledLoads::Connect(view);
     UnreachablePages::Connect(view);
     popups_.Connect(view);

@@ -11,13 +11,15 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/browser/PermissionMemory.h"
+#include "platform/browser/PinnedCertificate.h"
 #include "platform/webkitgtk/PopupWindows.h"
 
 namespace kolve {
 
 class PageBehaviours {
 public:
-    PageBehaviours();
+    // `pin` is the loader's pinned certificate, read as each view is attached.
+    explicit PageBehaviours(const CertificatePin& pin);
     PageBehaviours(const PageBehaviours&) = delete;
     PageBehaviours& operator=(const PageBehaviours&) = delete;
 
@@ -26,6 +28,7 @@ public:
     void Detach(WebKitWebView* view);
 
 private:
+    const CertificatePin& pin_;
     std::shared_ptr<PermissionMemory> permissions_;
     PopupWindows popups_; // last: its pop-ups close before the rest goes
 };

@@ -9,7 +9,7 @@
 namespace kolve {
 
 WebKitBrowser::WebKitBrowser(GtkApplication& application, const WebKitLoader& loader)
-    : application_(application), loader_(loader) {}
+    : application_(application), loader_(loader), behaviours_(loader.Pin()) {}
 
 WebKitBrowser::~WebKitBrowser() {
     pendingCreation_.Disconnect();

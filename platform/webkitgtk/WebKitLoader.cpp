@@ -20,9 +20,9 @@ WebKitLoader::~WebKitLoader() {
 }
 
 void WebKitLoader::SetTrustedCertificate(const std::filesystem::path& pemFile,
-                                         const std::u16string& host) {
+                                         const std::u16string& portalHost) {
     certificateFile_ = pemFile;
-    certificateHost_ = host;
+    certificateHost_ = portalHost;
 }
 
 void WebKitLoader::StartWebView2() {
@@ -51,7 +51,7 @@ std::u16string WebKitLoader::CreateEnvironment() {
     const std::string cache = (folder_ / "cache").string();
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-    // Certificate errors stop the load; only the trusted certificate below is let through.
+    // Certificate errors stop the load; only the pinned certificate below is let through.
     webkit_website_data_manager_set_tls_errors_policy(manager, WEBKIT_TLS_ERRORS_POLICY_FAIL);
     context_ = webkit_web_context_new_with_website_data_manager(manager);
     // Without persistent storage WebKit keeps cookies in memory only, and they would not
@@ -62,8 +62,10 @@ std::u16string WebKitLoader::CreateEnvironment() {
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(manager); // the context holds its own reference
     downloads_ = std::make_unique<Downloads>(context_);
-    if (certificateFile_.empty())
-        return {};
+    return certificateFile_.empty() ? std::u16string() : PinCertificate();
+}
+
+std::u16string WebKitLoader::PinCertificate() {
     GError* gerror = nullptr;
     GTlsCertificate* certificate =
         g_tls_certificate_new_from_file(certificateFile_.c_str(), &gerror);
@@ -74,9 +76,27 @@ std::u16string WebKitLoader::CreateEnvironment() {
         g_error_free(gerror);
         return text;
     }
-    // Trusted for the portal host only; every other host is checked as usual.
-    webkit_web_context_allow_tls_certificate_for_host(context_, certificate,
-                                                      Utf16ToUtf8(certificateHost_).c_str());
+    // The pin is judged by the very bytes WebKit compares with what a server presents.
+    GByteArray* der = nullptr;
+    g_object_get(certificate, "certificate", &der, nullptr);
+    pin_ = CertificatePin(Utf16ToUtf8(certificateHost_),
+                          der ? std::string(reinterpret_cast<const char*>(der->data), der->len)
+                              : std::string());
+    if (der)
+        g_byte_array_unref(der);
+    if (!pin_.PinsAnything()) {
+        g_object_unref(certificate);
+        return u"Güvenilen sertifika okunamadı: " + Utf8ToUtf16(certificateFile_.string()) +
+               u" (X.509 sertifikası olarak okunamıyor)";
+    }
+    // WebKit lets a certificate through for a host name, on every port and whatever its
+    // validity. Outside its validity or issued for another name, the pinned certificate is
+    // not let through at all: the portal's pages get the certificate error page, before any
+    // request is sent. Every other host is checked as usual.
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    if (pin_.UsableAt(now))
+        webkit_web_context_allow_tls_certificate_for_host(context_, certificate,
+                                                          pin_.Host().c_str());
     g_object_unref(certificate);
     return {};
 }

@@ -1,16 +1,19 @@
 // WebKitLoader: the process-wide browser loader on WebKitGTK. Its shared environment is one
 // WebKitWebContext whose WebKitWebsiteDataManager keeps data and cache under the user data
 // folder, with cookies stored persistently in SQLite there. Its downloads go to the user's
-// download folder (Downloads).
+// download folder (Downloads). A pinned certificate is let through WebKit's checks for the
+// portal host only while it is usable (CertificatePin); WebKit lets it through on every port of
+// that host, so each page's certificate is checked again once loaded (CertificateErrors).
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <webkit2/webkit2.h>
 
+#include "platform/browser/PinnedCertificate.h"
+#include "platform/browser/WebViewLoader.h"
 #include "platform/gtk/GLibHandles.h"
 #include "platform/webkitgtk/Downloads.h"
-#include "platform/browser/WebViewLoader.h"
 
 namespace kolve {
 
@@ -23,7 +26,7 @@ public:
 
     void SetUserDataFolder(const std::filesystem::path& folder) override { folder_ = folder; }
     void SetTrustedCertificate(const std::filesystem::path& pemFile,
-                               const std::u16string& host) override;
+                               const std::u16string& portalHost) override;
     void SetPortalOrigin(const std::u16string& origin) override { portalOrigin_ = origin; }
     void StartWebView2() override;
 
@@ -37,15 +40,21 @@ public:
     WebKitWebContext* Context() const { return initialized_ ? context_ : nullptr; }
     // The origin set by SetPortalOrigin; empty when none was set.
     const std::u16string& PortalOrigin() const { return portalOrigin_; }
+    // The pinned certificate; pins nothing until Initialized, or when none was set.
+    const CertificatePin& Pin() const { return pin_; }
 
 private:
     // Builds the environment; returns an error text, or empty on success.
     std::u16string CreateEnvironment();
+    // Reads the pinned certificate and lets it through while it is usable; returns an error
+    // text, or empty on success.
+    std::u16string PinCertificate();
     void AddError(const std::u16string& line);
 
     std::filesystem::path folder_;
     std::filesystem::path certificateFile_;
     std::u16string certificateHost_;
+    CertificatePin pin_;
     std::u16string portalOrigin_;
     WebKitWebContext* context_ = nullptr;
     std::unique_ptr<Downloads> downloads_;

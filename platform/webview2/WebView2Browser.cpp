@@ -27,6 +27,9 @@ using CertificateHandler =
     ComHandler<ICoreWebView2ServerCertificateErrorDetectedEventHandler,
                IID_ICoreWebView2ServerCertificateErrorDetectedEventHandler, ICoreWebView2*,
                ICoreWebView2ServerCertificateErrorDetectedEventArgs*>;
+using ClearedHandler =
+    ComHandler<ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler,
+               IID_ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler, HRESULT>;
 
 // Takes a string the runtime handed out (freed with CoTaskMemFree).
 std::u16string TakeString(LPWSTR text) {
@@ -52,10 +55,15 @@ constexpr char16_t kBrowserKeepsEnding[] =
 } // namespace
 
 WebView2Browser::WebView2Browser(Win32Application& application, WebView2Loader& loader)
-    : application_(application), loader_(loader), restart_(application.CreateTimer(0)) {
+    : application_(application), loader_(loader), restart_(application.CreateTimer(0)),
+      forget_(application.CreateTimer(0)) {
     restart_->OnTimer = [this] {
         restart_->SetEnabled(false);
         RestartAfterBrowserExit();
+    };
+    forget_->OnTimer = [this] {
+        forget_->SetEnabled(false);
+        ForgetCertificateDecisions();
     };
 }
 
@@ -163,7 +171,7 @@ HRESULT WebView2Browser::ConnectEvents() {
     // The certificate event came with runtime 1.0.1245; an older runtime keeps its own
     // certificate checks with no exception for the pinned certificate.
     certificateEvents_ = view.Query<ICoreWebView2_14>(IID_ICoreWebView2_14);
-    if (certificateEvents_ && !loader_.TrustedCertificateDer().empty()) {
+    if (certificateEvents_ && loader_.Pin().PinsAnything()) {
         const auto certificates = CertificateHandler::Make(
             [this](ICoreWebView2*, ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) {
                 HRESULT result = S_OK;
@@ -180,7 +188,7 @@ HRESULT WebView2Browser::ConnectEvents() {
 }
 
 HRESULT WebView2Browser::CertificateErrorDetected(
-    ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) const {
+    ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) {
     if (!args)
         return E_INVALIDARG;
     LPWSTR uri = nullptr;
@@ -192,13 +200,28 @@ HRESULT WebView2Browser::CertificateErrorDetected(
     if (FAILED(args->get_ServerCertificate(certificate.Put())) || !certificate ||
         FAILED(certificate->ToPemEncoding(&pem)))
         pem = nullptr;
-    const std::u16string presented = TakeString(pem);
-    // Anything but the pinned certificate on the portal host keeps the runtime's own error
-    // page, which offers no way past it.
-    if (IsPinnedCertificate(Utf16ToUtf8(requestUri), Utf16ToUtf8(presented),
-                            Utf16ToUtf8(loader_.TrustedHost()), loader_.TrustedCertificateDer()))
-        return args->put_Action(CertificateAlwaysAllow);
-    return S_OK;
+    const auto presented = PemCertificateDer(Utf16ToUtf8(TakeString(pem)));
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    // Anything but the pinned certificate, valid, on the portal's host and port keeps the
+    // runtime's own error page, which offers no way past it.
+    if (!presented || !loader_.Pin().Accepts(Utf16ToUtf8(requestUri), *presented, now))
+        return S_OK;
+    const HRESULT result = args->put_Action(CertificateAlwaysAllow);
+    // The runtime keeps an AlwaysAllow for the request's host and certificate for the rest of
+    // the session, on any port and past the certificate's validity. Forgotten once this
+    // handler has returned, every later connection asks again and is judged as this one was.
+    forget_->SetEnabled(true);
+    return result;
+}
+
+void WebView2Browser::ForgetCertificateDecisions() {
+    if (!certificateEvents_)
+        return;
+    const auto cleared = ClearedHandler::Make([](HRESULT) { return S_OK; });
+    if (const HRESULT result =
+            certificateEvents_->ClearServerCertificateErrorActions(cleared.Get());
+        FAILED(result))
+        LogFailedCall("ClearServerCertificateErrorActions", result);
 }
 
 void WebView2Browser::ReportFailure(HRESULT result, const std::u16string& message) {

@@ -1,7 +1,8 @@
 // WebView2Browser: the browser component on WebView2: one controller with its web view in the
 // loader's shared environment, created on a window parent. Beyond the runtime's defaults it
 // connects the blank start page to the portal ahead of time, accepts the certificate
-// portal.ini pins for the portal host, and shows the recovery page when the page's process
+// portal.ini pins as pinned (CertificatePin: for the portal's host and port, while valid), and
+// shows the recovery page when the page's process
 // fails. When the runtime's browser process ends, which closes the web view for good, it makes
 // a new environment and controller in the same window and shows the recovery page there, a
 // few times a minute at most; after that it reports the failure as a failed creation. Its
@@ -48,8 +49,10 @@ private:
     // OnInitializationError from the message loop, never inside the runtime's call.
     void ReportFailure(HRESULT result, const std::u16string& message);
     void CreationFailed(HRESULT result);
-    HRESULT CertificateErrorDetected(
-        webview2::ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) const;
+    HRESULT
+    CertificateErrorDetected(webview2::ICoreWebView2ServerCertificateErrorDetectedEventArgs* args);
+    // Has the runtime forget the certificate decisions it keeps for the session.
+    void ForgetCertificateDecisions();
     // After the browser process ended: a new environment, then a new controller.
     void RestartAfterBrowserExit();
     void EnvironmentRecreated();
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<WebView2CrashRecovery> recovery_;
     std::unique_ptr<Timer> failureReport_;
     std::unique_ptr<Timer> restart_; // runs RestartAfterBrowserExit from the message loop
+    std::unique_ptr<Timer> forget_;  // runs ForgetCertificateDecisions from the message loop
     ReloadRateLimit restarts_{3, std::chrono::minutes(1)};
     // The page to show the recovery page for in the web view being made after an exit.
     std::optional<std::u16string> lostPage_;

@@ -63,6 +63,8 @@ constexpr GUID IID_ICoreWebView2ServerCertificateErrorDetectedEventArgs = {
     0x012193ED, 0x7C13, 0x48FF, {0x96, 0x9D, 0xA8, 0x4C, 0x1F, 0x43, 0x2A, 0x14}};
 constexpr GUID IID_ICoreWebView2ServerCertificateErrorDetectedEventHandler = {
     0x969B3A26, 0xD85E, 0x4795, {0x81, 0x99, 0xFE, 0xF5, 0x73, 0x44, 0xDA, 0x22}};
+constexpr GUID IID_ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler = {
+    0x3B40AAC6, 0xACFE, 0x4FFD, {0x82, 0x11, 0xF6, 0x07, 0xB9, 0x6E, 0x2D, 0x5B}};
 constexpr GUID IID_ICoreWebView2_14 = {
     0x6DAA4F10, 0x4A90, 0x4753, {0x88, 0x98, 0x77, 0xC5, 0xDF, 0x53, 0x41, 0x65}};
 
@@ -225,6 +227,11 @@ struct ICoreWebView2ServerCertificateErrorDetectedEventHandler : IUnknown {
     Invoke(ICoreWebView2* sender, ICoreWebView2ServerCertificateErrorDetectedEventArgs* args) = 0;
 };
 
+// {3B40AAC6-ACFE-4FFD-8211-F607B96E2D5B}
+struct ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode) = 0;
+};
+
 // {6DAA4F10-4A90-4753-8898-77C5DF534165}: ICoreWebView2 as extended by each runtime version,
 // ICoreWebView2_2 to ICoreWebView2_13 (45 methods), then by the certificate-error event.
 // Runtimes older than 1.0.1245 do not have it.
@@ -292,6 +299,10 @@ struct ICoreWebView2_14 : ICoreWebView2 {
         EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE
     remove_ServerCertificateErrorDetected(EventRegistrationToken token) = 0;
+    // Forgets every AlwaysAllow the event's handlers gave in this session; the handler is
+    // called later, through the message loop.
+    virtual HRESULT STDMETHODCALLTYPE ClearServerCertificateErrorActions(
+        ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler* handler) = 0;
 };
 
 // The one function WebView2Loader.dll exports that the program calls. The options may be null

@@ -74,9 +74,9 @@ WebView2Loader::~WebView2Loader() {
 }
 
 void WebView2Loader::SetTrustedCertificate(const std::filesystem::path& pemFile,
-                                           const std::u16string& host) {
+                                           const std::u16string& portalHost) {
     certificateFile_ = pemFile;
-    trustedHost_ = host;
+    portalHost_ = portalHost;
 }
 
 void WebView2Loader::StartWebView2() {
@@ -183,10 +183,11 @@ std::optional<std::u16string> WebView2Loader::ReadTrustedCertificate() {
     std::ostringstream text;
     text << in.rdbuf();
     auto der = in ? PemCertificateDer(text.str()) : std::nullopt;
-    if (!der)
+    if (der)
+        pin_ = CertificatePin(Utf16ToUtf8(portalHost_), std::move(*der));
+    if (!pin_.PinsAnything())
         return u"portal.ini'deki TrustedCertificate dosyası " + certificateFile_.u16string() +
                u" okunamadı ya da içinde PEM biçiminde bir sertifika yok.";
-    trustedDer_ = std::move(*der);
     return std::nullopt;
 }
 

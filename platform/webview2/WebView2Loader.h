@@ -19,6 +19,7 @@
 #undef MessageBox
 
 #include "platform/browser/BrowserRuntime.h"
+#include "platform/browser/PinnedCertificate.h"
 #include "platform/webview2/ComHandler.h"
 #include "platform/webview2/WebView2Interfaces.h"
 #include "platform/win32/Win32Application.h"
@@ -35,7 +36,7 @@ public:
 
     void SetUserDataFolder(const std::filesystem::path& folder) override { userDataFolder_ = folder; }
     void SetTrustedCertificate(const std::filesystem::path& pemFile,
-                               const std::u16string& host) override;
+                               const std::u16string& portalHost) override;
     void SetPortalOrigin(const std::u16string& origin) override { portalOrigin_ = origin; }
     void StartWebView2() override;
 
@@ -64,10 +65,9 @@ public:
     webview2::ICoreWebView2Environment* Environment() const { return environment_.Get(); }
     // The origin set by SetPortalOrigin; empty when none was set.
     const std::u16string& PortalOrigin() const { return portalOrigin_; }
-    // The host the trusted certificate is for, and the certificate's DER bytes; both empty
-    // when portal.ini names none. Read when the loader starts.
-    const std::u16string& TrustedHost() const { return trustedHost_; }
-    const std::string& TrustedCertificateDer() const { return trustedDer_; }
+    // The certificate portal.ini pins, for the portal host and port; pins nothing when
+    // portal.ini names none. Read when the loader starts.
+    const CertificatePin& Pin() const { return pin_; }
 
 private:
     // Everything up to the call that creates the environment; returns the error text, or
@@ -90,8 +90,8 @@ private:
     const std::filesystem::path folder_;
     std::filesystem::path userDataFolder_;
     std::filesystem::path certificateFile_;
-    std::u16string trustedHost_;
-    std::string trustedDer_;
+    std::u16string portalHost_; // for the pin: portal.ini's Host
+    CertificatePin pin_;
     std::u16string portalOrigin_;
     bool started_ = false;
     HMODULE library_ = nullptr; // the loader library or the runtime's client library

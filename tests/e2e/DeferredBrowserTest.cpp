@@ -40,9 +40,9 @@ TEST_F(DeferredBrowserOnGtk, LoadsTheModuleFromTheMainLoopAndPassesTheSettingsOn
         std::u16string host;
         std::u16string origin; // empty: none set
     };
-    for (const Case& c :
-         {Case{"/etc/kolve/portal.pem", u"portal.example.com", u"https://portal.example.com:8443"},
-          Case{}}) {
+    for (const Case& c : {Case{"/etc/kolve/portal.pem", u"portal.example.com:8443",
+                               u"https://portal.example.com:8443"},
+                          Case{}}) {
         DeferredBrowser deferred(*application, kModule);
         deferred.SetUserDataFolder("/opt/kolve/CustomCache");
         if (!c.certificate.empty())

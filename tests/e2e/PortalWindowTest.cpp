@@ -184,7 +184,9 @@ TEST_F(PortalWindowEndToEnd, TheBlankStartPageConnectsToThePortalHostBeforeAnyPa
                    ini);
     const auto window = Open("https://" + portal.Host() + "/", "preconnect");
     EXPECT_EQ(listener.FirstByte(kWindowTimeoutMs), 0x16) << window->Errors();
-    const std::string id = WaitForTitle(*window, "Kolve Q7RN - Kolve Portal - session: none");
+    // The page is loaded after that. It lies on another port than Host, which the pinned
+    // certificate does not cover: it gets the certificate error page.
+    const std::string id = WaitForTitle(*window, "Kolve Q7RN - Güvenli bağlantı kurulamadı");
     ASSERT_FALSE(id.empty());
     CloseAndExpectCleanExit(*window, id);
 }

@@ -18,6 +18,7 @@
 #include "tests/e2e/harness/WinePrefix.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestCertificate.h"
 
 namespace kolve::test {
 namespace {
@@ -568,21 +569,27 @@ TEST_F(WindowsPortalWindow, ACrashedPageShowsTheRecoveryPage) {
 }
 
 TEST_F(WindowsPortalWindow, OnlyThePinnedCertificateOpensThePortal) {
+    const TestCertificate pinned = CurrentCertificateFor("portal.example.com");
+    TestCertificate another = pinned;
+    another.serial = 2;
+    TestCertificate expired = pinned;
+    expired.notAfter = expired.notBefore;
+    expired.notBefore -= std::chrono::days(365);
     const struct {
         const char* name;
-        const char* presented;
+        TestCertificate pinned;
+        TestCertificate presented;
         const char* caption;
     } cases[] = {
-        {"pinned", "S29sdmU=", "^Kolve Q7RN - Portal C1001$"},
-        {"another", "S29sdmY=", "^Kolve Q7RN - Güvenli bağlantı kurulamadı"},
+        {"pinned", pinned, pinned, "^Kolve Q7RN - Portal C1001$"},
+        {"another", pinned, another, "^Kolve Q7RN - Güvenli bağlantı kurulamadı"},
+        {"expired", expired, expired, "^Kolve Q7RN - Güvenli bağlantı kurulamadı"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(app / "fake-webview2.log");
-        WriteFile(app / "pinned.pem",
-                  "-----BEGIN CERTIFICATE-----\nS29sdmU=\n-----END CERTIFICATE-----\n");
-        WriteFile(app / "presented.pem", std::string("-----BEGIN CERTIFICATE-----\n") +
-                                             c.presented + "\n-----END CERTIFICATE-----\n");
+        WriteFile(app / "pinned.pem", TestCertificatePem(c.pinned));
+        WriteFile(app / "presented.pem", TestCertificatePem(c.presented));
         Configure("Title=Portal C1001\r\nCertificate=presented.pem\r\n",
                   "TrustedCertificate=pinned.pem\r\n");
         const auto run = StartAndSignIn(c.name);

@@ -12,23 +12,18 @@ TEST(BrowserLoaderStart, ProfileFolderIsCustomCacheBesideTheExecutable) {
     EXPECT_EQ(BrowserUserDataFolder("/"), "/CustomCache");
 }
 
-TEST(BrowserLoaderStart, SetsTheFolderThePortalOriginAndTheTrustedCertificateForTheHostAlone) {
-    struct Case {
-        std::u16string host;
-        std::u16string expected;
-    };
-    for (const Case& c : {Case{u"portal.example.com", u"portal.example.com"},
-                          Case{u"127.0.0.1:8443", u"127.0.0.1"}}) {
+TEST(BrowserLoaderStart, SetsTheFolderThePortalOriginAndTheTrustedCertificateForHostAndPort) {
+    for (const std::u16string host : {u"portal.example.com", u"127.0.0.1:8443"}) {
         FakeClock clock;
         FakeLoader loader(clock);
         PortalSettings settings;
-        settings.Host = c.host;
+        settings.Host = host;
         settings.TrustedCertificate = "/etc/kolve/portal.pem";
         StartBrowserLoader(loader, "/opt/kolve", settings);
         EXPECT_EQ(loader.userDataFolder, "/opt/kolve/CustomCache");
         EXPECT_EQ(loader.trustedCertificate, "/etc/kolve/portal.pem");
-        EXPECT_EQ(loader.trustedHost, c.expected);
-        EXPECT_EQ(loader.portalOrigin, u"https://" + c.host);
+        EXPECT_EQ(loader.trustedHost, host) << "the port too";
+        EXPECT_EQ(loader.portalOrigin, u"https://" + host);
         EXPECT_TRUE(loader.started);
     }
 }

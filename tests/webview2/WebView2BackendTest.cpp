@@ -27,6 +27,7 @@
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestCertificate.h"
 #include "tests/webview2/FakeRuntimeInstall.h"
 
 namespace kolve::test {
@@ -50,15 +51,9 @@ fs::path FakeRuntimeLibrary() {
            "EmbeddedBrowserWebView.dll";
 }
 
-// Two certificates in PEM that differ in their bytes; only the bytes are compared.
-const std::string kPinnedPem = "-----BEGIN CERTIFICATE-----\n"
-                               "MIIBATCBqaADAgECAgEBMAoGCCqGSM49BAMCMAAwHhcNMjYwMTAxMDAwMDAwWhcN\n"
-                               "MjcwMTAxMDAwMDAwWjAAMFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAE\n"
-                               "-----END CERTIFICATE-----\n";
-const std::string kOtherPem = "-----BEGIN CERTIFICATE-----\n"
-                              "MIIBAjCBqaADAgECAgECMAoGCCqGSM49BAMCMAAwHhcNMjYwMTAxMDAwMDAwWhcN\n"
-                              "MjcwMTAxMDAwMDAwWjAAMFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAF\n"
-                              "-----END CERTIFICATE-----\n";
+// The portal origin the loader is set up with, and the certificate pinned for it.
+constexpr char16_t kPortalHost[] = u"portal.example.com:8443";
+const std::string kPortalLink = "https://portal.example.com:8443/Login/ClientNew?q=1";
 
 // The log that message boxes are noted in, while a BoxCloser exists.
 fs::path* boxLog = nullptr;
@@ -169,9 +164,9 @@ protected:
     void StartLoader(const fs::path& certificate = {}) {
         loader = std::make_unique<WebView2Loader>(application, Dir());
         loader->SetUserDataFolder(Dir() / "CustomCache");
-        loader->SetPortalOrigin(u"https://portal.example.com:8443");
+        loader->SetPortalOrigin(u"https://" + std::u16string(kPortalHost));
         if (!certificate.empty())
-            loader->SetTrustedCertificate(certificate, u"portal.example.com");
+            loader->SetTrustedCertificate(certificate, kPortalHost);
         loader->StartWebView2();
     }
     std::u16string LoaderError() {
@@ -389,32 +384,70 @@ TEST_F(WebView2Backend, AHungPageShowsTheRecoveryPageWithoutReloadingItself) {
     EXPECT_EQ(Count("Navigate " + link + " "), 1u) << Log();
 }
 
-TEST_F(WebView2Backend, OnlyThePinnedCertificateOnThePortalHostIsAccepted) {
+TEST_F(WebView2Backend, OnlyThePinnedCertificateWhileValidOnThePortalsHostAndPortIsAccepted) {
+    using std::chrono::days;
+    const auto right = CurrentCertificateFor("portal.example.com");
+    auto expired = right;
+    expired.notBefore -= days(400);
+    expired.notAfter = right.notBefore;
+    auto notYetValid = right;
+    notYetValid.notBefore += days(2);
+    auto namesAnother = CurrentCertificateFor("other.example.com");
+    auto otherBytes = right;
+    otherBytes.serial = 2;
     const struct {
         const char* name;
-        const std::string& presented;
-        const char* reportedFor;
+        TestCertificate pinned;
+        TestCertificate presented;
+        std::string reportedFor; // the request's address; the navigated one when empty
         bool accepted;
     } cases[] = {
-        {"the pinned certificate on the portal host", kPinnedPem, "", true},
-        {"another certificate on the portal host", kOtherPem, "", false},
-        {"the pinned certificate on another host", kPinnedPem, "https://evil.example.net/", false},
+        {"the right one", right, right, "", true},
+        {"expired", expired, expired, "", false},
+        {"not yet valid", notYetValid, notYetValid, "", false},
+        {"issued for another host name", namesAnother, namesAnother, "", false},
+        {"on another port of the portal host", right, right, "https://portal.example.com:9443/",
+         false},
+        {"on another host", right, right, "https://evil.example.net:8443/", false},
+        {"other bytes", right, otherBytes, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        WriteFile(Dir() / "pinned.pem", kPinnedPem);
-        WriteFile(Dir() / "presented.pem", c.presented);
-        Configure(std::string("Certificate=presented.pem\r\nCertificateUri=") + c.reportedFor +
-                  "\r\n");
+        WriteFile(Dir() / "pinned.pem", TestCertificatePem(c.pinned));
+        WriteFile(Dir() / "presented.pem", TestCertificatePem(c.presented));
+        Configure("Certificate=presented.pem\r\nCertificateUri=" + c.reportedFor + "\r\n");
         auto window = BrowserReady(Dir() / "pinned.pem");
-        window->browser->Navigate(u"https://portal.example.com/Login/ClientNew?q=1");
+        window->browser->Navigate(Utf8ToUtf16(kPortalLink));
         ASSERT_TRUE(RunUntil([&] {
             return Logged("certificate accepted") || Logged("certificate refused");
         })) << Log();
         EXPECT_EQ(Logged("certificate accepted"), c.accepted) << Log();
         EXPECT_EQ(Logged("put_Action 0"), c.accepted) << Log();
     }
+}
+
+TEST_F(WebView2Backend, AnAcceptanceIsNotKeptForAnotherPortOfThePortalHost) {
+    // The runtime would let the same certificate through on every port of the host once it
+    // was allowed; the browser has it forget that, so the other port is asked about again.
+    WriteFile(Dir() / "pinned.pem",
+              TestCertificatePem(CurrentCertificateFor("portal.example.com")));
+    fs::copy_file(Dir() / "pinned.pem", Dir() / "presented.pem");
+    Configure("Certificate=presented.pem\r\nTitle=Portal\r\n");
+    auto window = BrowserReady(Dir() / "pinned.pem");
+    window->browser->Navigate(Utf8ToUtf16(kPortalLink));
+    ASSERT_TRUE(RunUntil([&] { return Logged("cleared handler returned"); })) << Log();
+    EXPECT_TRUE(Logged("certificate accepted")) << Log();
+
+    window->browser->Navigate(u"https://portal.example.com:9443/");
+    ASSERT_TRUE(RunUntil([&] { return Logged("certificate refused"); })) << Log();
+    EXPECT_EQ(Count("certificate let through as allowed before"), 0u) << Log();
+    EXPECT_EQ(window->titles.back(), u"Güvenli bağlantı kurulamadı (çalışma zamanının sayfası)");
+    // The portal's own port is accepted again when asked again.
+    window->browser->Navigate(Utf8ToUtf16(kPortalLink));
+    ASSERT_TRUE(RunUntil([&] { return Count("certificate accepted") == 2; })) << Log();
+    EXPECT_EQ(window->titles.back(), u"Portal");
+    EXPECT_EQ(Count("WRONG THREAD"), 0u) << Log();
 }
 
 TEST_F(WebView2Backend, WhenTheBrowserProcessEndsANewBrowserInTheSameWindowShowsTheRecoveryPage) {
@@ -500,8 +533,10 @@ TEST_F(WebView2Backend, AnErrorInsideARuntimeCallbackIsShownOnlyAfterTheCallback
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
-        WriteFile(Dir() / "pinned.pem", kPinnedPem);
-        WriteFile(Dir() / "presented.pem", kOtherPem);
+        auto pinned = CurrentCertificateFor("portal.example.com");
+        WriteFile(Dir() / "pinned.pem", TestCertificatePem(pinned));
+        pinned.serial = 2;
+        WriteFile(Dir() / "presented.pem", TestCertificatePem(pinned));
         Configure(c.settings);
         const BoxCloser boxes(Dir() / "fake-webview2.log");
         StartLoader(Dir() / "pinned.pem");
@@ -709,7 +744,8 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
             c.loaderLibrary
                 ? "CreateCoreWebView2EnvironmentWithOptions browserFolder=(none) userDataFolder=" +
                       userData + " options=(none)"
-                : "CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance=1 runtimeKind=" +
+                : "CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance=1 "
+                  "runtimeKind=" +
                       std::to_string(c.kind) + " userDataFolder=" + userData + " options=(none)";
         EXPECT_NE(("\n" + log()).find("\n" + call + "\n"), std::string::npos) << log();
         // Support is told which runtime it is, where it was found and through which library.

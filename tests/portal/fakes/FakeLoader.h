@@ -19,9 +19,9 @@ public:
         userDataFolder = folder;
     }
     void SetTrustedCertificate(const std::filesystem::path& pemFile,
-                               const std::u16string& host) override {
+                               const std::u16string& portalHost) override {
         trustedCertificate = pemFile;
-        trustedHost = host;
+        trustedHost = portalHost;
     }
     void SetPortalOrigin(const std::u16string& origin) override { portalOrigin = origin; }
     void StartWebView2() override { started = true; }

@@ -15,6 +15,9 @@
 //                           browser process, ends the environment: it makes no more
 //                           controllers
 //   Certificate=file.pem    https pages present this certificate, which cannot be verified;
+//                           as the runtime does, an AlwaysAllow is kept for the address's
+//                           host and the certificate, on any port, until
+//                           ClearServerCertificateErrorActions
 //   CertificateUri=address  ... reported for this address instead of the navigated one
 //   CertificateThrows=1     reading the presented certificate throws, as a failure inside the
 //                           program's handler would
@@ -30,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -48,6 +52,8 @@ DWORD uiThread = 0;
 // Environments made so far; those up to endedEnvironments lost their browser process.
 int madeEnvironments = 0;
 int endedEnvironments = 0;
+// The host names and certificates the program allowed, for every web view of the session.
+std::set<std::pair<std::wstring, std::string>> allowedCertificates;
 
 std::string Utf8(const std::wstring& text) {
     return kolve::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
@@ -176,6 +182,16 @@ std::string ReadBeside(const std::wstring& name) {
     return text.str();
 }
 
+// The host of an absolute address, without port: what the runtime keeps decisions for.
+std::wstring HostOf(const std::wstring& uri) {
+    const size_t start = uri.find(L"://");
+    if (start == std::wstring::npos)
+        return {};
+    const std::wstring authority =
+        uri.substr(start + 3, uri.find_first_of(L"/?#", start + 3) - (start + 3));
+    return authority.substr(0, authority.find(L':'));
+}
+
 // The text of the first <title> element of a page, as a browser would take it.
 std::wstring TitleOf(const std::wstring& html) {
     const size_t open = html.find(L"<title>");
@@ -248,6 +264,17 @@ public:
         Called("remove_ServerCertificateErrorDetected");
         return Drop(certificateError_);
     }
+    HRESULT STDMETHODCALLTYPE ClearServerCertificateErrorActions(
+        ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler* handler) override {
+        Called("ClearServerCertificateErrorActions");
+        allowedCertificates.clear();
+        handler->AddRef();
+        Later([handler] {
+            CallHandler("cleared handler", handler, S_OK);
+            handler->Release();
+        });
+        return S_OK;
+    }
 
     HWND parent = nullptr;
 
@@ -278,14 +305,20 @@ private:
             std::wstring reported = Setting(L"CertificateUri");
             if (reported.empty())
                 reported = uri;
-            auto* args = new CertificateErrorArgs(reported, ReadBeside(pemFile));
-            if (certificateError_)
-                CallHandler("certificate handler", certificateError_, this, args);
-            const bool allowed = args->Action() == CertificateAlwaysAllow;
-            args->Release();
-            Log(std::string("certificate ") + (allowed ? "accepted" : "refused"));
-            if (!allowed)
-                return Show(uri, L"Güvenli bağlantı kurulamadı (çalışma zamanının sayfası)");
+            const auto decision = std::make_pair(HostOf(reported), ReadBeside(pemFile));
+            if (allowedCertificates.count(decision)) {
+                Log("certificate let through as allowed before");
+            } else {
+                auto* args = new CertificateErrorArgs(reported, decision.second);
+                if (certificateError_)
+                    CallHandler("certificate handler", certificateError_, this, args);
+                const bool allowed = args->Action() == CertificateAlwaysAllow;
+                args->Release();
+                Log(std::string("certificate ") + (allowed ? "accepted" : "refused"));
+                if (!allowed)
+                    return Show(uri, L"Güvenli bağlantı kurulamadı (çalışma zamanının sayfası)");
+                allowedCertificates.insert(decision);
+            }
         }
         const bool dataPage = uri.rfind(L"data:text/html,", 0) == 0;
         const std::wstring title = dataPage ? TitleOf(uri) : Setting(L"Title");

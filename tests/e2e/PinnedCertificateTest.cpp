@@ -1,0 +1,131 @@
+// The pinned certificate for real: the portal window under a private Xvfb display with
+// openbox, opening a demo portal's page, with portal.ini pinning a certificate made for each
+// case. Only the pinned certificate itself, within its validity, issued for the portal host and
+// served on the portal's own port opens the page; every other case gets the certificate error
+// page.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/e2e/harness/DemoPortalServer.h"
+#include "tests/e2e/harness/ProgramUnderTest.h"
+#include "tests/e2e/harness/TestDisplay.h"
+#include "tests/support/TempDir.h"
+#include "tools/kolve-demo-portal/SelfSignedCertificate.h"
+
+namespace kolve::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWindowTimeoutMs = 60000;
+constexpr auto kExitTimeout = std::chrono::seconds(30);
+constexpr char kPageCaption[] = "Kolve Q7RN - Kolve Portal - session: none";
+constexpr char kErrorCaption[] = "Kolve Q7RN - Güvenli bağlantı kurulamadı";
+
+enum class Served { ThePinnedCertificate, AnotherCertificate };
+enum class Port { ThePortals, Another };
+
+struct Case {
+    const char* name;
+    CertificateSubject pinned;
+    Served served;
+    Port port;
+    bool opens;
+};
+
+class PinnedCertificateEndToEnd : public ::testing::Test {
+protected:
+    TempDir dir;
+    TestDisplay display{dir / "display"};
+};
+
+// A demo portal's certificate folder holding the certificate and key of `pinned`.
+void ServeFrom(const fs::path& pinned, const fs::path& portal) {
+    fs::create_directories(portal);
+    fs::copy(pinned, portal / "certificates", fs::copy_options::recursive);
+}
+
+// `ini` with its Host and TrustedCertificate replaced.
+std::string Pinning(const std::string& ini, const std::string& host, const fs::path& pem) {
+    const std::string hosted = std::regex_replace(ini, std::regex("Host=[^\r]*"), "Host=" + host);
+    return std::regex_replace(hosted, std::regex("TrustedCertificate=[^\r]*"),
+                              "TrustedCertificate=" + pem.string());
+}
+
+TEST_F(PinnedCertificateEndToEnd, OnlyTheValidPinnedCertificateOnThePortalsHostAndPortOpens) {
+    using std::chrono::days;
+    using std::chrono::hours;
+    const auto now = std::chrono::system_clock::now();
+    const CertificateSubject current{"127.0.0.1", "IP:127.0.0.1", now - hours(1), now + days(365)};
+    const Case cases[] = {
+        {"the right one", current, Served::ThePinnedCertificate, Port::ThePortals, true},
+        {"expired",
+         {"127.0.0.1", "IP:127.0.0.1", now - days(30), now - days(1)},
+         Served::ThePinnedCertificate,
+         Port::ThePortals,
+         false},
+        {"not yet valid",
+         {"127.0.0.1", "IP:127.0.0.1", now + days(1), now + days(30)},
+         Served::ThePinnedCertificate,
+         Port::ThePortals,
+         false},
+        {"issued for another name",
+         {"portal.example.com", "DNS:portal.example.com", now - hours(1), now + days(365)},
+         Served::ThePinnedCertificate,
+         Port::ThePortals,
+         false},
+        {"served on another port of the portal host", current, Served::ThePinnedCertificate,
+         Port::Another, false},
+        {"another certificate", current, Served::AnotherCertificate, Port::ThePortals, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / ("case-" + std::to_string(++number));
+        const CertificateFiles pinned = MakeSelfSignedCertificate(folder / "pinned", c.pinned);
+        // The server whose page the window opens, with the pinned certificate or one of its
+        // own for the same names and time.
+        if (c.served == Served::ThePinnedCertificate)
+            ServeFrom(folder / "pinned", folder / "served");
+        else
+            MakeSelfSignedCertificate(folder / "served" / "certificates", c.pinned);
+        const DemoPortalServer served(folder / "served");
+        // On another port, the portal itself runs with the pinned certificate too.
+        std::unique_ptr<DemoPortalServer> portal;
+        if (c.port == Port::Another) {
+            ServeFrom(folder / "pinned", folder / "portal");
+            portal = std::make_unique<DemoPortalServer>(folder / "portal");
+        }
+        const std::string portalHost = portal ? portal->Host() : served.Host();
+        const fs::path program =
+            InstallProgram(fs::path(KOLVE_TEST_BIN_DIR) / "kolve-portal-window", folder / "app",
+                           Pinning(served.PortalIni(), portalHost, pinned.Certificate));
+
+        ProgramUnderTest window(program, {"https://" + served.Host() + "/"}, display.Env(),
+                                folder / "window");
+        const std::string caption = c.opens ? kPageCaption : kErrorCaption;
+        const auto id = display.WaitForWindow("^" + RegexQuote(caption) + "$", kWindowTimeoutMs);
+        if (!id) {
+            ADD_FAILURE() << "no window titled \"" << caption << "\"\n" << window.Errors();
+            continue;
+        }
+        if (c.opens) {
+            EXPECT_NE(served.Log().find("GET / 200"), std::string::npos) << served.Log();
+        } else if (c.port == Port::ThePortals) {
+            // Refused in the handshake: not even the request reached the server.
+            EXPECT_EQ(served.Log().find("GET"), std::string::npos) << served.Log();
+            EXPECT_EQ(window.Errors().find(std::string("caption ") + kPageCaption),
+                      std::string::npos)
+                << window.Errors();
+        }
+        // On another port WebKit lets the pinned certificate through by its host name; the
+        // page is refused once it arrives (the request has reached that server by then).
+        EXPECT_EQ(display.WindowTitle(*id), caption) << "and it stays";
+        EXPECT_EQ(display.CloseWindow(*id, window, kExitTimeout), std::optional<int>(0))
+            << window.Errors();
+    }
+}
+
+} // namespace
+} // namespace kolve::test
