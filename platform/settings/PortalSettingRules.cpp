@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/browser/PinnedCertificate.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/ini/PrivateProfile.h"
 #include "platform/text/Utf.h"
 
 namespace kolve {
@@ -83,6 +85,7 @@ template <size_t length, bool (*allowed)(char16_t)> bool ExactlyOf(const std::u1
 const char kMissing[] = "eksik";
 const char kWrongForm[] = "biçimi yanlış: ";
 const char kNoReadableFile[] = "okunabilir bir dosya göstermiyor";
+const char kNoCertificate[] = "gösterdiği dosyada PEM biçiminde bir X.509 sertifikası yok";
 const char kNotAnsiCodePage[] =
     "ASCII ile uyumlu, tek baytlık bir ANSI kod sayfası olmalı, örneğin 1254";
 
@@ -132,9 +135,16 @@ std::filesystem::path TrustedCertificatePath(const std::filesystem::path& settin
     return path.is_absolute() ? path : settingsFile.parent_path() / path;
 }
 
-bool IsReadableFile(const std::filesystem::path& path) {
+std::optional<std::string> CertificateFileProblem(const std::filesystem::path& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    const auto bytes =
+        std::filesystem::is_regular_file(path, ec) ? ReadFileBytes(path) : std::nullopt;
+    if (!bytes)
+        return kNoReadableFile;
+    const auto der = PemCertificateDer(*bytes);
+    if (!der || !ReadCertificateFields(*der))
+        return kNoCertificate;
+    return std::nullopt;
 }
 
 std::optional<int> AnsiCodePageNumber(const std::u16string& value) {

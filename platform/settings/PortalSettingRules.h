@@ -23,10 +23,12 @@ struct RequiredSetting {
 
 // What is wrong with a value, in the words of both the start's error and the diagnosis: a
 // required key missing or empty, a value not of its form (followed by the form), a
-// TrustedCertificate naming no file, a CodePage naming no 8-bit ANSI code page.
+// TrustedCertificate naming no file or no certificate, a CodePage naming no 8-bit ANSI code
+// page.
 extern const char kMissing[];
 extern const char kWrongForm[];
 extern const char kNoReadableFile[];
+extern const char kNoCertificate[];
 extern const char kNotAnsiCodePage[];
 
 // [portal] Host, PayloadKey, PayloadIV, SignaturePrefix, SignatureSuffix and [remember]
@@ -43,8 +45,10 @@ std::optional<std::string> SettingsEncodingProblem(std::string_view bytes);
 // the settings file's folder).
 std::filesystem::path TrustedCertificatePath(const std::filesystem::path& settingsFile,
                                              const std::u16string& value);
-// Whether that path names a regular file.
-bool IsReadableFile(const std::filesystem::path& path);
+// What is wrong with the file that path names as the pinned certificate: no readable file
+// (kNoReadableFile), or no X.509 certificate in PEM form in it (kNoCertificate). Whether the
+// certificate is valid now and names the host is the browser's to judge, at every connection.
+std::optional<std::string> CertificateFileProblem(const std::filesystem::path& path);
 // The optional [platform] CodePage's number when it names a single-byte code page the system
 // knows that keeps ASCII as it is (an ANSI code page, not an EBCDIC one); nothing otherwise.
 std::optional<int> AnsiCodePageNumber(const std::u16string& value);

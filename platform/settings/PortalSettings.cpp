@@ -60,8 +60,8 @@ PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
 
     if (const auto cert = reader.Optional(u"portal", u"TrustedCertificate"); !cert.empty()) {
         s.TrustedCertificate = TrustedCertificatePath(file, cert);
-        if (!IsReadableFile(s.TrustedCertificate))
-            reader.Fail(u"portal", u"TrustedCertificate", kNoReadableFile);
+        if (const auto problem = CertificateFileProblem(s.TrustedCertificate))
+            reader.Fail(u"portal", u"TrustedCertificate", *problem);
     }
 
     if (const auto codePage = reader.Optional(u"platform", u"CodePage"); !codePage.empty()) {

@@ -29,8 +29,8 @@ SettingCheck Certificate(const std::filesystem::path& file, const IniDocument& d
     const auto value = doc.Find(u"portal", u"TrustedCertificate").value_or(std::u16string());
     if (value.empty())
         check.note = "verilmemiş, isteğe bağlı";
-    else if (!IsReadableFile(TrustedCertificatePath(file, value)))
-        check.problem = kNoReadableFile;
+    else
+        check.problem = CertificateFileProblem(TrustedCertificatePath(file, value));
     return check;
 }
 

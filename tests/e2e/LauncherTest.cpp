@@ -259,7 +259,10 @@ TEST_F(LauncherEndToEnd, EachMalformedSettingIsReportedBeforeTheDialog) {
         {"SignatureSuffix=", "SignatureSuffix=s"},
         {"PasswordKey=", "PasswordKey=k"},
         {"TrustedCertificate=", "TrustedCertificate=none.pem"},
+        {"TrustedCertificate=", "TrustedCertificate=notes.pem"}, // a file, but no certificate
+        {"Host=", "Host=."},
     };
+    WriteFile(app / "notes.pem", "the portal's certificate goes here\n");
     for (const auto& [key, replacement] : bad) {
         std::string ini = portal.PortalIni();
         const size_t at = ini.find(key);

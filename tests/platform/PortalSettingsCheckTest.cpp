@@ -7,11 +7,14 @@
 #include "platform/settings/PortalSettings.h"
 #include "platform/settings/PortalSettingsCheck.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestCertificate.h"
 
 namespace kolve {
 namespace {
 
+using test::CurrentCertificateFor;
 using test::TempDir;
+using test::TestCertificatePem;
 using test::WriteFile;
 
 const std::map<std::string, std::string> kValid = {
@@ -89,6 +92,10 @@ TEST(PortalSettingsCheck, EachBadKeyIsNamedAloneAndAgreesWithTheLoader) {
         {"PasswordKey", "eleven-char", "biçimi yanlış: 12 yazdırılabilir ASCII karakter olmalı"},
         {"TrustedCertificate", "none.pem", "okunabilir bir dosya göstermiyor"},
         {"TrustedCertificate", "cert.pem", ""},
+        {"TrustedCertificate", "notes.txt",
+         "gösterdiği dosyada PEM biçiminde bir X.509 sertifikası yok"},
+        {"TrustedCertificate", "garbage.pem",
+         "gösterdiği dosyada PEM biçiminde bir X.509 sertifikası yok"},
         {"CodePage", "65001",
          "ASCII ile uyumlu, tek baytlık bir ANSI kod sayfası olmalı, örneğin 1254"},
         {"CodePage", "12x4",
@@ -101,7 +108,12 @@ TEST(PortalSettingsCheck, EachBadKeyIsNamedAloneAndAgreesWithTheLoader) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        WriteFile(dir / "cert.pem", "pem");
+        WriteFile(dir / "cert.pem", "issued for the portal\n" +
+                                        TestCertificatePem(CurrentCertificateFor("portal.test")));
+        WriteFile(dir / "notes.txt", "pem");
+        // A PEM block whose Base64 is no certificate.
+        WriteFile(dir / "garbage.pem",
+                  "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n");
         auto values = kValid;
         values[c.key] = c.value;
         WriteFile(dir / "portal.ini", IniText(values));

@@ -6,11 +6,14 @@
 #include "platform/settings/PortalSettingsCheck.h"
 #include "platform/text/Utf.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestCertificate.h"
 
 namespace kolve {
 namespace {
 
+using test::CurrentCertificateFor;
 using test::TempDir;
+using test::TestCertificatePem;
 using test::WriteFile;
 
 std::map<std::string, std::string> ValidValues() {
@@ -35,7 +38,7 @@ TEST(PortalSettings, LoadsAValidFile) {
     TempDir dir;
     WriteFile(dir / "portal.ini", IniText(ValidValues(), "TrustedCertificate = cert.pem\r\n") +
                                       "[platform]\r\nCodePage=1252\r\n");
-    WriteFile(dir / "cert.pem", "pem");
+    WriteFile(dir / "cert.pem", TestCertificatePem(CurrentCertificateFor("portal.example.com")));
     const PortalSettings s = LoadPortalSettings(dir / "portal.ini");
     EXPECT_EQ(Utf16ToUtf8(s.Host), "portal.example.com:8443");
     EXPECT_EQ(Utf16ToUtf8(s.PayloadKey), "abcdefghijklmnopqrstuvwxyz012345");
