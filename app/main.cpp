@@ -66,7 +66,7 @@ int Run() {
     try {
         settings = LoadPortalSettings(folder / "portal.ini");
     } catch (const SettingsError& e) {
-        application.MessageBox(Utf8ToUtf16(e.what()), kApplicationTitle, MessageIcon::Error);
+        application.ShowMessage(Utf8ToUtf16(e.what()), kApplicationTitle, MessageIcon::Error);
         return 1;
     }
     UseCodePageSetting(settings.CodePage);

@@ -109,7 +109,7 @@ void TMainForm::CreateBrowserInParent() {
 }
 
 void TMainForm::ShowPlainMessage(const std::u16string& text) {
-    application_.MessageBox(text, application_.Title(), MessageIcon::None);
+    application_.ShowMessage(text, application_.Title(), MessageIcon::None);
 }
 
 } // namespace kolve

@@ -90,7 +90,7 @@ void TfrmMain::init() {
 bool TfrmMain::Check(Edit& edit, const char16_t* message) {
     if (!Trim(edit.Text()).empty())
         return true;
-    application_.MessageBox(message, u"Uyarı", MessageIcon::Warning);
+    application_.ShowMessage(message, u"Uyarı", MessageIcon::Warning);
     edit.SetFocus();
     return false;
 }
@@ -125,7 +125,7 @@ void TfrmMain::Remember(bool ticked, const std::u16string& password) {
     // The sign-in goes on; the user learns that the next start will not offer what they
     // expect (a stale or no sign-in when ticked, the old one again when unticked).
     const std::u16string file = u"\"" + failed->u16string() + u"\"";
-    application_.MessageBox(
+    application_.ShowMessage(
         ticked ? u"Giriş bilgileriniz hatırlanamadı: " + file + u" dosyasına yazılamıyor."
                : u"Hatırlanan giriş bilgileriniz silinemedi: " + file +
                      u" dosyasına yazılamıyor. Program bir sonraki açılışta onları yine "

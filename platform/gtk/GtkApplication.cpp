@@ -89,8 +89,8 @@ void GtkApplication::ProcessMessages() {
         g_main_context_iteration(nullptr, FALSE);
 }
 
-void GtkApplication::MessageBox(const std::u16string& text, const std::u16string& caption,
-                                MessageIcon icon) {
+void GtkApplication::ShowMessage(const std::u16string& text, const std::u16string& caption,
+                                 MessageIcon icon) {
     GtkWindow* parent = nullptr;
     if (mainForm_ && mainForm_->Visible())
         parent = mainForm_->Window();
@@ -123,7 +123,7 @@ void GtkApplication::Invoke(const std::function<void()>& handler) {
 void GtkApplication::HandleException(const std::u16string& text) {
     // The box itself runs a nested loop; an exception from a handler inside it is reported
     // by that handler's own Invoke, so nothing escapes from here.
-    MessageBox(text, title_, MessageIcon::Error);
+    ShowMessage(text, title_, MessageIcon::Error);
 }
 
 void GtkApplication::FormDestroyed(GtkForm* form) {

@@ -25,8 +25,8 @@ public:
     std::u16string Title() const override { return title_; }
     void Terminate() override;
     void ProcessMessages() override;
-    void MessageBox(const std::u16string& text, const std::u16string& caption,
-                    MessageIcon icon) override;
+    void ShowMessage(const std::u16string& text, const std::u16string& caption,
+                     MessageIcon icon) override;
     std::unique_ptr<Form> CreateForm(const FormSettings& settings) override;
     std::unique_ptr<Timer> CreateTimer(int intervalMs) override;
 

@@ -23,8 +23,8 @@ public:
     // Handles every event that is already waiting, then returns.
     virtual void ProcessMessages() = 0;
     // A modal box with one OK button; returns when the user has closed it.
-    virtual void MessageBox(const std::u16string& text, const std::u16string& caption,
-                            MessageIcon icon) = 0;
+    virtual void ShowMessage(const std::u16string& text, const std::u16string& caption,
+                             MessageIcon icon) = 0;
     // A hidden form. The first form created becomes the main form: closing it ends the run.
     virtual std::unique_ptr<Form> CreateForm(const FormSettings& settings) = 0;
     // A disabled timer with the given interval in milliseconds.

@@ -5,8 +5,6 @@
 
 #include <functional>
 #include <objbase.h>
-// Application::MessageBox is a member name, not the system's MessageBoxW macro.
-#undef MessageBox
 #include <utility>
 
 namespace kolve::webview2 {

@@ -7,15 +7,15 @@
 
 #include <objbase.h>
 #include <windows.h>
-// Application::MessageBox is a member name, not the system's MessageBoxW macro.
-#undef MessageBox
 
 namespace kolve::webview2 {
 
 // A placeholder for a documented method the program does not use. Never called; a test double
 // deriving from the interface answers it with E_NOTIMPL.
-#define WEBVIEW2_SLOT(name) \
-    virtual HRESULT STDMETHODCALLTYPE name() { return E_NOTIMPL; }
+#define WEBVIEW2_SLOT(name)                                                                        \
+    virtual HRESULT STDMETHODCALLTYPE name() {                                                     \
+        return E_NOTIMPL;                                                                          \
+    }
 
 struct EventRegistrationToken {
     INT64 value;
@@ -38,7 +38,6 @@ enum ServerCertificateErrorAction : int {
     CertificateCancel = 1,
     CertificateDefault = 2,
 };
-
 
 // The interface identifiers, in the order of the declarations below.
 constexpr GUID IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler = {

@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 #include <windows.h>
-// Application::MessageBox is a member name, not the system's MessageBoxW macro.
-#undef MessageBox
 
 #include "platform/browser/BrowserRuntime.h"
 #include "platform/browser/PinnedCertificate.h"
@@ -34,7 +32,9 @@ public:
     WebView2Loader(const WebView2Loader&) = delete;
     WebView2Loader& operator=(const WebView2Loader&) = delete;
 
-    void SetUserDataFolder(const std::filesystem::path& folder) override { userDataFolder_ = folder; }
+    void SetUserDataFolder(const std::filesystem::path& folder) override {
+        userDataFolder_ = folder;
+    }
     void SetTrustedCertificate(const std::filesystem::path& pemFile,
                                const std::u16string& portalHost) override;
     void SetPortalOrigin(const std::u16string& origin) override { portalOrigin_ = origin; }
@@ -75,9 +75,9 @@ private:
     std::optional<std::u16string> RequestEnvironment();
     // The call through Microsoft's loader library, or through the runtime's client library.
     // A failure before the call leaves its text in requestError_.
-    HRESULT CallLoaderLibrary(const std::filesystem::path& library,
-                              webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*
-                                  handler);
+    HRESULT CallLoaderLibrary(
+        const std::filesystem::path& library,
+        webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
     HRESULT
     CallRuntime(webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
     std::optional<std::u16string> ReadTrustedCertificate();

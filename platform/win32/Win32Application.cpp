@@ -56,8 +56,8 @@ void Win32Application::ProcessMessages() {
     }
 }
 
-void Win32Application::MessageBox(const std::u16string& text, const std::u16string& caption,
-                                  MessageIcon icon) {
+void Win32Application::ShowMessage(const std::u16string& text, const std::u16string& caption,
+                                   MessageIcon icon) {
     // Modal to the active form; while the program is in the background, to the main form.
     HWND owner = ActiveFormWindow();
     if (!owner && mainForm_ && mainForm_->Visible())
@@ -110,7 +110,7 @@ void Win32Application::InvokeInCallback(const std::function<void()>& handler) {
 void Win32Application::HandleException(const std::u16string& text) {
     // The box runs a modal loop of its own; an exception from a handler inside it is reported
     // by that handler's own Invoke, so nothing escapes from here.
-    MessageBox(text, title_, MessageIcon::Error);
+    ShowMessage(text, title_, MessageIcon::Error);
 }
 
 void Win32Application::FormCreated(Win32Form* form) {

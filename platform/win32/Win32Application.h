@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 #include <windows.h>
-// Application::MessageBox is a member name, not the system's MessageBoxW macro.
-#undef MessageBox
 
 #include "platform/ui/Application.h"
 
@@ -29,8 +27,8 @@ public:
     std::u16string Title() const override { return title_; }
     void Terminate() override;
     void ProcessMessages() override;
-    void MessageBox(const std::u16string& text, const std::u16string& caption,
-                    MessageIcon icon) override;
+    void ShowMessage(const std::u16string& text, const std::u16string& caption,
+                     MessageIcon icon) override;
     std::unique_ptr<Form> CreateForm(const FormSettings& settings) override;
     std::unique_ptr<Timer> CreateTimer(int intervalMs) override;
 

@@ -1,10 +1,8 @@
-// A modal MessageBoxW with one OK button: the system side of Application::MessageBox.
+// A modal MessageBoxW with one OK button: the system side of Application::ShowMessage.
 #pragma once
 
 #include <string>
 #include <windows.h>
-// Application::MessageBox is a member name, not the system's MessageBoxW macro.
-#undef MessageBox
 
 #include "platform/ui/Application.h"
 

@@ -31,8 +31,8 @@ public:
         if (duringProcessMessages)
             duringProcessMessages();
     }
-    void MessageBox(const std::u16string& text, const std::u16string& caption,
-                    MessageIcon icon) override {
+    void ShowMessage(const std::u16string& text, const std::u16string& caption,
+                     MessageIcon icon) override {
         boxes.push_back({text, caption, icon, focus_.focused});
     }
     std::unique_ptr<Form> CreateForm(const FormSettings&) override { return nullptr; }

@@ -161,7 +161,7 @@ TEST_F(GtkLayer, MessageBoxesCarryTheirCaptionTextAndIcon) {
     for (const Case& c : {Case{MessageIcon::None, GTK_MESSAGE_OTHER},
                           Case{MessageIcon::Warning, GTK_MESSAGE_WARNING},
                           Case{MessageIcon::Error, GTK_MESSAGE_ERROR}})
-        application->MessageBox(u"Müşteri kodu <boş>", u"Uyarı", c.icon);
+        application->ShowMessage(u"Müşteri kodu <boş>", u"Uyarı", c.icon);
     ASSERT_EQ(boxes.size(), 3u);
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_EQ(boxes[i].title, "Uyarı");
@@ -189,7 +189,7 @@ TEST_F(GtkLayer, MessageBoxesShowTheirSignInColourAndATamamButtonInAnyLanguage) 
         {MessageIcon::Information, "Bilgi", false, false},
     };
     for (const Case& c : cases)
-        application->MessageBox(u"Şifre Girilmemiş!", u"Uyarı", c.icon);
+        application->ShowMessage(u"Şifre Girilmemiş!", u"Uyarı", c.icon);
     ASSERT_EQ(boxes.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(boxes[i].button, "Tamam") << i;

@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 #include <windows.h>
-#undef MessageBox
 
 #include "platform/text/Utf.h"
 #include "platform/webview2/WebView2Loader.h"
@@ -40,7 +39,9 @@ fs::path ProgramFile() {
     GetModuleFileNameW(nullptr, program, MAX_PATH);
     return program;
 }
-fs::path ProgramFolder() { return ProgramFile().parent_path(); }
+fs::path ProgramFolder() {
+    return ProgramFile().parent_path();
+}
 
 // The fake libraries, built beside the test programs' folder.
 fs::path FakeLoaderLibrary() {
@@ -232,7 +233,8 @@ TEST_F(WebView2Backend, TheEnvironmentGetsCustomCacheAndArrivesThroughTheMessage
     EXPECT_FALSE(loader->InitializationError());
     const std::string userData = Utf16ToUtf8((Dir() / "CustomCache").u16string());
     EXPECT_TRUE(Logged("CreateCoreWebView2EnvironmentWithOptions browserFolder=(none) "
-                       "userDataFolder=" + userData + " options=(none)"))
+                       "userDataFolder=" +
+                       userData + " options=(none)"))
         << Log();
     EXPECT_TRUE(fs::is_directory(Dir() / "CustomCache"));
     EXPECT_EQ(Count("WRONG THREAD"), 0u) << Log();
@@ -344,8 +346,9 @@ TEST_F(WebView2Backend, AFailedCreationIsReportedInTurkishAndNotRetried) {
     auto window = OpenWindow();
     EXPECT_TRUE(window->browser->CreateBrowser(*window->parent));
     ASSERT_TRUE(RunUntil([&] { return !window->errors.empty(); })) << Log();
-    EXPECT_NE(window->errors[0].find(u"WebView2 tarayıcısı bu pencerede açılamadı (hata 0x80070005)"),
-              std::u16string::npos)
+    EXPECT_NE(
+        window->errors[0].find(u"WebView2 tarayıcısı bu pencerede açılamadı (hata 0x80070005)"),
+        std::u16string::npos)
         << Utf16ToUtf8(window->errors[0]);
     EXPECT_FALSE(window->browser->CreateBrowser(*window->parent));
     EXPECT_FALSE(window->browser->Navigate(u"about:blank"));
@@ -361,7 +364,8 @@ TEST_F(WebView2Backend, ACrashedPageShowsTheRecoveryPageAndIsLoadedAgain) {
     const std::string link = "https://portal.example.com/Login/ClientNew?q=1";
     window->browser->Navigate(Utf8ToUtf16(link));
     ASSERT_TRUE(RunUntil([&] {
-        return !window->titles.empty() && window->titles.back() == u"Portal durdu - yeniden yükleniyor";
+        return !window->titles.empty() &&
+               window->titles.back() == u"Portal durdu - yeniden yükleniyor";
     })) << Log();
     // The recovery page names the page that stopped.
     const std::string log = Log();
@@ -544,7 +548,7 @@ TEST_F(WebView2Backend, AnErrorInsideARuntimeCallbackIsShownOnlyAfterTheCallback
         auto window = OpenWindow();
         // As the portal window shows a failed creation.
         window->browser->OnInitializationError = [&](int64_t, const std::u16string& message) {
-            application.MessageBox(message, application.Title(), MessageIcon::None);
+            application.ShowMessage(message, application.Title(), MessageIcon::None);
         };
         bool throwing = false;
         window->browser->OnDocumentTitleChanged = [&] {
@@ -636,8 +640,8 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
     struct Recorded {
         Place place;
         const wchar_t* version;
-        bool laid = true;           // the version folder holds a client library
-        bool library = true;        // ... the fake one; else a library without its function
+        bool laid = true;              // the version folder holds a client library
+        bool library = true;           // ... the fake one; else a library without its function
         const char* fakeSettings = ""; // the fake's settings beside it
     };
     const struct {
@@ -650,52 +654,120 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
         int kind = 0;                   // as the client library is told
         const char16_t* says = nullptr; // or the error
     } cases[] = {
-        {"none recorded", {}, nullptr, nullptr, false, nullptr, 0,
+        {"none recorded",
+         {},
+         nullptr,
+         nullptr,
+         false,
+         nullptr,
+         0,
          u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı. Microsoft Edge "
          u"WebView2 Runtime'ı (Evergreen) Microsoft'un sitesinden "
          u"(https://developer.microsoft.com/microsoft-edge/webview2/) indirip kurun."},
-        {"per user only", {{Place::User, L"120.0.2210.91"}}, nullptr, nullptr, false,
+        {"per user only",
+         {{Place::User, L"120.0.2210.91"}},
+         nullptr,
+         nullptr,
+         false,
          "User/120.0.2210.91"},
-        {"per machine only, 32-bit view", {{Place::Machine32, L"120.0.2210.91"}}, nullptr,
-         nullptr, false, "Machine32/120.0.2210.91"},
-        {"per machine only, 64-bit view", {{Place::Machine64, L"120.0.2210.91"}}, nullptr,
-         nullptr, false, "Machine64/120.0.2210.91"},
+        {"per machine only, 32-bit view",
+         {{Place::Machine32, L"120.0.2210.91"}},
+         nullptr,
+         nullptr,
+         false,
+         "Machine32/120.0.2210.91"},
+        {"per machine only, 64-bit view",
+         {{Place::Machine64, L"120.0.2210.91"}},
+         nullptr,
+         nullptr,
+         false,
+         "Machine64/120.0.2210.91"},
         {"both, the user's newer",
-         {{Place::Machine32, L"119.0.2151.58"}, {Place::User, L"121.0.2277.83"}}, nullptr,
-         nullptr, false, "User/121.0.2277.83"},
+         {{Place::Machine32, L"119.0.2151.58"}, {Place::User, L"121.0.2277.83"}},
+         nullptr,
+         nullptr,
+         false,
+         "User/121.0.2277.83"},
         {"both, the machine's newer by a number, not by its text",
-         {{Place::Machine32, L"121.0.2277.10"}, {Place::User, L"121.0.2277.9"}}, nullptr,
-         nullptr, false, "Machine32/121.0.2277.10"},
+         {{Place::Machine32, L"121.0.2277.10"}, {Place::User, L"121.0.2277.9"}},
+         nullptr,
+         nullptr,
+         false,
+         "Machine32/121.0.2277.10"},
         {"the newest's version folder missing",
-         {{Place::User, L"122.0.1.0", false}, {Place::Machine32, L"120.0.2210.91"}}, nullptr,
-         nullptr, false, "Machine32/120.0.2210.91"},
-        {"the only version folder missing", {{Place::User, L"122.0.1.0", false}}, nullptr,
-         nullptr, false, nullptr, 0,
+         {{Place::User, L"122.0.1.0", false}, {Place::Machine32, L"120.0.2210.91"}},
+         nullptr,
+         nullptr,
+         false,
+         "Machine32/120.0.2210.91"},
+        {"the only version folder missing",
+         {{Place::User, L"122.0.1.0", false}},
+         nullptr,
+         nullptr,
+         false,
+         nullptr,
+         0,
          u"Microsoft Edge WebView2 çalışma zamanı 122.0.1.0 kayıtlı, ama sürüm klasöründe "
          u"tarayıcı kitaplığı yok"},
         {"unreadable values only",
          {{Place::User, nullptr}, {Place::Machine32, L"yüz yirmi"}, {Place::Machine64, L"0.0.0.0"}},
-         nullptr, nullptr, false, nullptr, 0,
+         nullptr,
+         nullptr,
+         false,
+         nullptr,
+         0,
          u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı"},
         {"an unreadable value beside a good one",
-         {{Place::User, nullptr}, {Place::Machine64, L"120.0.2210.91"}}, nullptr, nullptr, false,
+         {{Place::User, nullptr}, {Place::Machine64, L"120.0.2210.91"}},
+         nullptr,
+         nullptr,
+         false,
          "Machine64/120.0.2210.91"},
         {"the override variable, relative to the program's folder",
-         {{Place::User, L"121.0.2277.83"}}, "Fixed", nullptr, false, "Fixed", 1},
-        {"the policy before the variable", {{Place::User, L"121.0.2277.83"}}, "Fixed", "Policy",
-         false, "Policy", 1},
-        {"an override folder without the library", {{Place::User, L"121.0.2277.83"}}, "Empty",
-         nullptr, false, nullptr, 0,
+         {{Place::User, L"121.0.2277.83"}},
+         "Fixed",
+         nullptr,
+         false,
+         "Fixed",
+         1},
+        {"the policy before the variable",
+         {{Place::User, L"121.0.2277.83"}},
+         "Fixed",
+         "Policy",
+         false,
+         "Policy",
+         1},
+        {"an override folder without the library",
+         {{Place::User, L"121.0.2277.83"}},
+         "Empty",
+         nullptr,
+         false,
+         nullptr,
+         0,
          u"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER ile verilen WebView2 çalışma zamanı klasöründe "
          u"tarayıcı kitaplığı yok"},
         {"a client library without the function",
-         {{Place::User, L"120.0.2210.91", true, false}}, nullptr, nullptr, false, nullptr, 0,
+         {{Place::User, L"120.0.2210.91", true, false}},
+         nullptr,
+         nullptr,
+         false,
+         nullptr,
+         0,
          u"ortam oluşturma işlevini sunmuyor"},
         {"the runtime's environment failing",
-         {{Place::User, L"120.0.2210.91", true, true, "Environment=fail\r\n"}}, nullptr,
-         nullptr, false, nullptr, 0, u"tarayıcı ortamı oluşturulamadı (hata 0x80004005)"},
-        {"a loader library beside the program wins", {{Place::User, L"120.0.2210.91"}}, nullptr,
-         nullptr, true, "."},
+         {{Place::User, L"120.0.2210.91", true, true, "Environment=fail\r\n"}},
+         nullptr,
+         nullptr,
+         false,
+         nullptr,
+         0,
+         u"tarayıcı ortamı oluşturulamadı (hata 0x80004005)"},
+        {"a loader library beside the program wins",
+         {{Place::User, L"120.0.2210.91"}},
+         nullptr,
+         nullptr,
+         true,
+         "."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -765,9 +837,9 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
                   "WebView2 " + version + ": " + Utf16ToUtf8(folder.make_preferred().u16string()) +
                       " (" + foundBy.at(uses.substr(0, uses.find('/'))) + ")");
         // Exactly one runtime was asked.
-        for (const char* runtime : {"User/120.0.2210.91", "User/121.0.2277.83",
-                                    "Machine32/120.0.2210.91", "Machine64/120.0.2210.91", "Fixed",
-                                    "Policy", "."})
+        for (const char* runtime :
+             {"User/120.0.2210.91", "User/121.0.2277.83", "Machine32/120.0.2210.91",
+              "Machine64/120.0.2210.91", "Fixed", "Policy", "."})
             EXPECT_EQ(fs::exists(libraryFolder(runtime) / "fake-webview2.log"),
                       runtime == std::string(c.uses))
                 << runtime;
@@ -778,7 +850,8 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
         ASSERT_TRUE(RunUntil([&] { return window->created == 1; })) << log();
         window->browser->Navigate(u"https://portal.example.com/");
         ASSERT_TRUE(RunUntil([&] {
-            return !window->titles.empty() && window->titles.back() == u"https://portal.example.com/";
+            return !window->titles.empty() &&
+                   window->titles.back() == u"https://portal.example.com/";
         })) << log();
         EXPECT_EQ(log().find("WRONG THREAD"), std::string::npos) << log();
         window.reset();

@@ -109,11 +109,11 @@ TEST_F(Win32Layer, AnExceptionEscapingAHandlerIsShownCaptionedWithTheTitleAndThe
 
 TEST_F(Win32Layer, MessageBoxesShowTheirCaptionAndTextModalToTheActiveForm) {
     auto form = application.CreateForm(Settings(u"Kolve B2B v3"));
-    application.MessageBox(u"Müşteri kodu boş", u"Uyarı", MessageIcon::Warning);
+    application.ShowMessage(u"Müşteri kodu boş", u"Uyarı", MessageIcon::Warning);
     form->Show();
     application.ProcessMessages();
     ASSERT_EQ(GetActiveWindow(), static_cast<Win32Form&>(*form).Handle());
-    application.MessageBox(u"Şifre boş", u"Uyarı", MessageIcon::Warning);
+    application.ShowMessage(u"Şifre boş", u"Uyarı", MessageIcon::Warning);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].caption, u"Uyarı");
     EXPECT_EQ(boxes[0].text, u"Müşteri kodu boş");

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/Application.h"
 #include "platform/text/Utf.h"
+#include "platform/ui/Application.h"
 
 namespace kolve::test {
 
@@ -18,10 +18,10 @@ public:
     std::u16string Title() const override { return inner_.Title(); }
     void Terminate() override { inner_.Terminate(); }
     void ProcessMessages() override { inner_.ProcessMessages(); }
-    void MessageBox(const std::u16string& text, const std::u16string& caption,
-                    MessageIcon icon) override {
+    void ShowMessage(const std::u16string& text, const std::u16string& caption,
+                     MessageIcon icon) override {
         report_("message-box " + Utf16ToUtf8(caption) + ": " + Utf16ToUtf8(text));
-        inner_.MessageBox(text, caption, icon);
+        inner_.ShowMessage(text, caption, icon);
     }
     std::unique_ptr<Form> CreateForm(const FormSettings& settings) override {
         return inner_.CreateForm(settings);

@@ -28,8 +28,8 @@ public:
     std::u16string Title() const override { return u"Kolve B2B v3"; }
     void Terminate() override { ++terminateRequests; }
     void ProcessMessages() override {}
-    void MessageBox(const std::u16string& text, const std::u16string& caption,
-                    MessageIcon icon) override {
+    void ShowMessage(const std::u16string& text, const std::u16string& caption,
+                     MessageIcon icon) override {
         boxes.push_back({text, caption, icon, clock_.Now(), form && form->visible});
         clock_.Advance(boxOpenMs);
     }
