@@ -115,17 +115,6 @@ void GtkApplication::Run() {
         g_main_loop_run(loop_);
 }
 
-void GtkApplication::Invoke(const std::function<void()>& handler) {
-    if (const auto text = RunCatchingExceptions(handler))
-        HandleException(*text);
-}
-
-void GtkApplication::HandleException(const std::u16string& text) {
-    // The box itself runs a nested loop; an exception from a handler inside it is reported
-    // by that handler's own Invoke, so nothing escapes from here.
-    ShowMessage(text, title_, MessageIcon::Error);
-}
-
 void GtkApplication::FormDestroyed(GtkForm* form) {
     if (mainForm_ == form)
         mainForm_ = nullptr;

@@ -37,10 +37,6 @@ public:
     void Run();
     // The first form created; null before that or once it is destroyed.
     GtkForm* MainForm() const { return mainForm_; }
-    // Calls `handler`; an exception escaping it goes to HandleException.
-    void Invoke(const std::function<void()>& handler);
-    // The default exception handling: the text in an error box captioned with the title.
-    void HandleException(const std::u16string& text);
 
 private:
     friend class GtkForm;

@@ -3,10 +3,12 @@
 // timers it owns the toolkit side of.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/HandlerExceptions.h"
 #include "platform/ui/Timer.h"
 
 namespace kolve {
@@ -29,6 +31,19 @@ public:
     virtual std::unique_ptr<Form> CreateForm(const FormSettings& settings) = 0;
     // A disabled timer with the given interval in milliseconds.
     virtual std::unique_ptr<Timer> CreateTimer(int intervalMs) = 0;
+
+    // The rules every backend shares. Calls `handler`; an exception escaping it goes to
+    // HandleException, and the run goes on.
+    void Invoke(const std::function<void()>& handler) {
+        if (const auto text = RunCatchingExceptions(handler))
+            HandleException(*text);
+    }
+    // The default exception handling: the text in an error box captioned with the title. The
+    // box runs a loop of its own; an exception from a handler inside it is reported by that
+    // handler's own Invoke, so nothing escapes from here.
+    void HandleException(const std::u16string& text) {
+        ShowMessage(text, Title(), MessageIcon::Error);
+    }
 };
 
 } // namespace kolve

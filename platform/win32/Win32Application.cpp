@@ -85,11 +85,6 @@ void Win32Application::Run() {
     }
 }
 
-void Win32Application::Invoke(const std::function<void()>& handler) {
-    if (const auto text = RunCatchingExceptions(handler))
-        HandleException(*text);
-}
-
 void Win32Application::InvokeInCallback(const std::function<void()>& handler) {
     const auto text = RunCatchingExceptions(handler);
     if (!text)
@@ -105,12 +100,6 @@ void Win32Application::InvokeInCallback(const std::function<void()>& handler) {
         };
     }
     callbackErrorReport_->SetEnabled(true);
-}
-
-void Win32Application::HandleException(const std::u16string& text) {
-    // The box runs a modal loop of its own; an exception from a handler inside it is reported
-    // by that handler's own Invoke, so nothing escapes from here.
-    ShowMessage(text, title_, MessageIcon::Error);
 }
 
 void Win32Application::FormCreated(Win32Form* form) {

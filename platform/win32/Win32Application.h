@@ -36,14 +36,10 @@ public:
     void Run();
     // The first form created; null before that or once it is destroyed.
     Win32Form* MainForm() const { return mainForm_; }
-    // Calls `handler`; an exception escaping it goes to HandleException.
-    void Invoke(const std::function<void()>& handler);
     // As Invoke, for a handler that another component calls inside a call of its own that must
     // not run a nested message loop (the browser runtime's callbacks): the error box of an
     // exception escaping it is shown from the message loop, after that call has returned.
     void InvokeInCallback(const std::function<void()>& handler);
-    // The default exception handling: the text in an error box captioned with the title.
-    void HandleException(const std::u16string& text);
     HINSTANCE Instance() const { return instance_; }
 
 private:
