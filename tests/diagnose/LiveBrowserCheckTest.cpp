@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "diagnose/LiveBrowserCheck.h"
-#include "tests/portal/fakes/FakeApplication.h"
-#include "tests/portal/fakes/FakeComponents.h"
-#include "tests/portal/fakes/FakeLoader.h"
+#include "tests/fakes/FakeApplication.h"
+#include "tests/fakes/FakeComponents.h"
+#include "tests/fakes/FakeLoader.h"
 
 namespace kolve::test {
 namespace {

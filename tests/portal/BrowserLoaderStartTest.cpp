@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "portal/BrowserLoaderStart.h"
-#include "tests/portal/fakes/FakeLoader.h"
+#include "tests/fakes/FakeLoader.h"
 
 namespace kolve::test {
 namespace {

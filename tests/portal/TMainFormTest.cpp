@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "portal/uSimpleBrowser.h"
-#include "tests/portal/fakes/FakeApplication.h"
-#include "tests/portal/fakes/FakeComponents.h"
-#include "tests/portal/fakes/FakeLoader.h"
+#include "tests/fakes/FakeApplication.h"
+#include "tests/fakes/FakeComponents.h"
+#include "tests/fakes/FakeLoader.h"
 
 namespace kolve::test {
 namespace {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/webkitgtk/BrowserBackend.h"
-#include "tests/portal/fakes/FakeComponents.h"
-#include "tests/portal/fakes/FakeLoader.h"
+#include "tests/fakes/FakeComponents.h"
+#include "tests/fakes/FakeLoader.h"
 
 namespace kolve::test {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "signin/UMain.h"
-#include "tests/dialog/FakeControls.h"
-#include "tests/portal/fakes/FakeForm.h"
+#include "tests/fakes/FakeControls.h"
+#include "tests/fakes/FakeForm.h"
 
 namespace kolve {
 namespace {

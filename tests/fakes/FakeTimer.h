@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/ui/Timer.h"
-#include "tests/portal/fakes/FakeClock.h"
+#include "tests/fakes/FakeClock.h"
 
 namespace kolve::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/browser/WebViewLoader.h"
-#include "tests/portal/fakes/FakeClock.h"
+#include "tests/fakes/FakeClock.h"
 
 namespace kolve::test {
 

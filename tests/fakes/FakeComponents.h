@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/browser/WebViewComponents.h"
-#include "tests/portal/fakes/FakeBrowser.h"
+#include "tests/fakes/FakeBrowser.h"
 
 namespace kolve::test {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/ui/Application.h"
-#include "tests/portal/fakes/FakeClock.h"
-#include "tests/portal/fakes/FakeForm.h"
-#include "tests/portal/fakes/FakeTimer.h"
+#include "tests/fakes/FakeClock.h"
+#include "tests/fakes/FakeForm.h"
+#include "tests/fakes/FakeTimer.h"
 
 namespace kolve::test {
 

@@ -10,7 +10,7 @@
 #include "platform/browser/WebViewBrowser.h"
 #include "platform/browser/WebViewLoader.h"
 #include "platform/browser/WebViewWindowParent.h"
-#include "tests/portal/fakes/FakeClock.h"
+#include "tests/fakes/FakeClock.h"
 
 namespace kolve::test {
 
