@@ -23,8 +23,7 @@ double Now() {
 
 bool Viewable(Display* display, Window window) {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 // Whether a viewable window among the root's children, or their children (a window

@@ -1,7 +1,6 @@
 // The live browser check of --diagnose, step by step on the main loop.
 #include "diagnose/LiveBrowserCheck.h"
 
-
 #include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
 

@@ -24,8 +24,8 @@ public:
     virtual std::unique_ptr<ControlFactory> CreateControls(Form& form) = 0;
     // The process-wide browser loader and its components. The browser runtime itself is found
     // in `folder`, the executable's folder, and loaded once the first window is on screen.
-    virtual std::unique_ptr<BrowserRuntime> CreateBrowserRuntime(
-        const std::filesystem::path& folder) = 0;
+    virtual std::unique_ptr<BrowserRuntime>
+    CreateBrowserRuntime(const std::filesystem::path& folder) = 0;
     // Shows the main form and runs the message loop until the application's terminate request.
     virtual void Run() = 0;
 };

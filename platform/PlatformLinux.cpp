@@ -26,8 +26,8 @@ public:
         return std::make_unique<GtkControlFactory>(application_, *gtkForm);
     }
 
-    std::unique_ptr<BrowserRuntime> CreateBrowserRuntime(
-        const std::filesystem::path& folder) override {
+    std::unique_ptr<BrowserRuntime>
+    CreateBrowserRuntime(const std::filesystem::path& folder) override {
         return std::make_unique<DeferredBrowser>(application_, folder / kBrowserModule);
     }
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/settings/PortalSettings.h"
 #include "platform/browser/WebViewLoader.h"
+#include "platform/settings/PortalSettings.h"
 
 namespace kolve {
 

@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Timer.h"
 #include "platform/browser/WebViewBrowser.h"
 #include "platform/browser/WebViewComponents.h"
 #include "platform/browser/WebViewLoader.h"
 #include "platform/browser/WebViewWindowParent.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Timer.h"
 
 namespace kolve {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/ui/Form.h"
 #include "platform/browser/WebViewBrowser.h"
 #include "platform/browser/WebViewWindowParent.h"
+#include "platform/ui/Form.h"
 
 namespace kolve {
 

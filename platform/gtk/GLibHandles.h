@@ -13,13 +13,11 @@ struct GObjectUnref {
 };
 
 // One reference to a GObject, dropped with the pointer.
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
 // Takes over a new object's reference; a floating one (a widget not yet in a container)
 // becomes a normal reference first.
-template <typename T>
-GObjectPtr<T> TakeObject(T* object) {
+template <typename T> GObjectPtr<T> TakeObject(T* object) {
     return GObjectPtr<T>(static_cast<T*>(g_object_ref_sink(object)));
 }
 

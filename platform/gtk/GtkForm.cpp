@@ -86,8 +86,8 @@ gboolean GtkForm::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
 
 gboolean GtkForm::OnConfigureEvent(GtkWidget*, GdkEventConfigure* event, gpointer self) {
     auto* form = static_cast<GtkForm*>(self);
-    const bool moved = !form->knowsPosition_ || event->x != form->lastX_ ||
-                       event->y != form->lastY_;
+    const bool moved =
+        !form->knowsPosition_ || event->x != form->lastX_ || event->y != form->lastY_;
     form->knowsPosition_ = true;
     form->lastX_ = event->x;
     form->lastY_ = event->y;

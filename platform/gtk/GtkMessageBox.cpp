@@ -36,8 +36,8 @@ void PlaceIcon(GtkMessageDialog* box, MessageIcon icon) {
 
 } // namespace
 
-void ShowGtkMessageBox(GtkWindow* parent, const std::u16string& text,
-                       const std::u16string& caption, MessageIcon icon) {
+void ShowGtkMessageBox(GtkWindow* parent, const std::u16string& text, const std::u16string& caption,
+                       MessageIcon icon) {
     // The text is shown as it is, never parsed as markup ("%s"). The button says "Tamam"
     // whatever the desktop's language, like the rest of the program.
     GtkWidget* widget = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, TypeOf(icon),

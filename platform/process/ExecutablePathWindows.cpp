@@ -15,8 +15,8 @@ std::filesystem::path ExecutablePath() {
             GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)
             throw std::filesystem::filesystem_error(
-                "GetModuleFileNameW", std::error_code(static_cast<int>(GetLastError()),
-                                                      std::system_category()));
+                "GetModuleFileNameW",
+                std::error_code(static_cast<int>(GetLastError()), std::system_category()));
         if (length < buffer.size()) {
             buffer.resize(length);
             return std::filesystem::path(buffer);

@@ -32,8 +32,8 @@ std::u16string ExecutableFileVersion() {
         return {};
 
     wchar_t query[64];
-    std::swprintf(query, 64, L"\\StringFileInfo\\%04x%04x\\FileVersion",
-                  translations[0].language, translations[0].codePage);
+    std::swprintf(query, 64, L"\\StringFileInfo\\%04x%04x\\FileVersion", translations[0].language,
+                  translations[0].codePage);
     wchar_t* text = nullptr;
     if (!VerQueryValueW(block.data(), query, reinterpret_cast<void**>(&text), &length) ||
         text == nullptr)

@@ -1,8 +1,8 @@
 // Acting on the browser keys of a page.
 #include "platform/webkitgtk/BrowserKeys.h"
 
-#include "platform/webkitgtk/PageWidgets.h"
 #include "platform/browser/ZoomSteps.h"
+#include "platform/webkitgtk/PageWidgets.h"
 
 namespace kolve {
 

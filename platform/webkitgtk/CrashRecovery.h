@@ -9,9 +9,9 @@
 #include <string>
 #include <webkit2/webkit2.h>
 
-#include "platform/gtk/GLibHandles.h"
 #include "platform/browser/BrowserPages.h"
 #include "platform/browser/ReloadRateLimit.h"
+#include "platform/gtk/GLibHandles.h"
 
 namespace kolve {
 

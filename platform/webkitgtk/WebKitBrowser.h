@@ -6,11 +6,11 @@
 #include <functional>
 #include <webkit2/webkit2.h>
 
+#include "platform/browser/WebViewBrowser.h"
 #include "platform/gtk/GLibHandles.h"
 #include "platform/gtk/GtkApplication.h"
 #include "platform/webkitgtk/PageBehaviours.h"
 #include "platform/webkitgtk/WebKitLoader.h"
-#include "platform/browser/WebViewBrowser.h"
 
 namespace kolve {
 

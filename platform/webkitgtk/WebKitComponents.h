@@ -2,9 +2,9 @@
 // process-wide WebKitLoader.
 #pragma once
 
+#include "platform/browser/WebViewComponents.h"
 #include "platform/gtk/GtkApplication.h"
 #include "platform/webkitgtk/WebKitLoader.h"
-#include "platform/browser/WebViewComponents.h"
 
 namespace kolve {
 

@@ -3,9 +3,9 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/browser/WebViewWindowParent.h"
 #include "platform/gtk/GLibHandles.h"
 #include "platform/gtk/GtkForm.h"
-#include "platform/browser/WebViewWindowParent.h"
 
 namespace kolve {
 

@@ -106,8 +106,8 @@ std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
     if (auto error = ReadTrustedCertificate())
         return error;
 
-    auto handler = EnvironmentHandler::Make(
-        [this](HRESULT result, ICoreWebView2Environment* environment) {
+    auto handler =
+        EnvironmentHandler::Make([this](HRESULT result, ICoreWebView2Environment* environment) {
             return EnvironmentCreated(result, environment);
         });
     // Microsoft's loader library beside the program, when a release ships it, else the
@@ -144,8 +144,8 @@ HRESULT WebView2Loader::CallLoaderLibrary(
     return create(nullptr, userDataFolder_.c_str(), nullptr, handler);
 }
 
-HRESULT WebView2Loader::CallRuntime(
-    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+HRESULT
+WebView2Loader::CallRuntime(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     const RuntimeSearch search = FindWebView2Runtime(folder_ / ExecutablePath().filename());
     if (!search.runtime) {
         requestError_ = search.problem;
@@ -153,8 +153,8 @@ HRESULT WebView2Loader::CallRuntime(
     }
     const RuntimeInstallation& runtime = *search.runtime;
     runtimeVersion_ = runtime.version.empty() ? u"?" : runtime.version;
-    runtimeDescription_ = runtime.folder.u16string() + u" (" + runtime.source +
-                          u"; programın kendi yükleyicisi)";
+    runtimeDescription_ =
+        runtime.folder.u16string() + u" (" + runtime.source + u"; programın kendi yükleyicisi)";
     library_ = LoadByFullPath(runtime.clientLibrary);
     if (!library_) {
         requestError_ = u"WebView2 çalışma zamanının tarayıcı kitaplığı " +
@@ -168,7 +168,8 @@ HRESULT WebView2Loader::CallRuntime(
         requestError_ = u"WebView2 çalışma zamanının tarayıcı kitaplığı " +
                         runtime.clientLibrary.u16string() +
                         u" ortam oluşturma işlevini sunmuyor; bu sürüm bu programla "
-                        u"açılamıyor. " + kInstallRuntime;
+                        u"açılamıyor. " +
+                        kInstallRuntime;
         return E_FAIL;
     }
     // A browser process that another copy of the program runs for the same profile is joined,

@@ -22,7 +22,9 @@ std::uint16_t Read16(std::string_view bytes, std::size_t at) {
 
 std::uint32_t Premultiplied(std::uint32_t pixel) {
     const std::uint32_t alpha = pixel >> 24;
-    auto channel = [&](int shift) { return ((pixel >> shift & 0xFF) * alpha + 127) / 255 << shift; };
+    auto channel = [&](int shift) {
+        return ((pixel >> shift & 0xFF) * alpha + 127) / 255 << shift;
+    };
     return alpha << 24 | channel(16) | channel(8) | channel(0);
 }
 
@@ -41,8 +43,9 @@ std::vector<Footprint> Footprints(int from, int to) {
         Footprint& footprint = footprints[static_cast<std::size_t>(i)];
         footprint.First = static_cast<int>(begin);
         for (int source = footprint.First; source < end; ++source)
-            footprint.Shares.push_back((std::min<double>(end, source + 1) -
-                                        std::max<double>(begin, source)) / (end - begin));
+            footprint.Shares.push_back(
+                (std::min<double>(end, source + 1) - std::max<double>(begin, source)) /
+                (end - begin));
     }
     return footprints;
 }
@@ -120,8 +123,9 @@ BgraPicture Resampled(const BgraPicture& picture, int width, int height) {
         for (int x = 0; x < width; ++x) {
             double sum[4] = {};
             for (std::size_t i = 0; i < footprint.Shares.size(); ++i) {
-                const double* in =
-                    &rows[((std::size_t(footprint.First) + i) * std::size_t(width) + std::size_t(x)) * 4];
+                const double* in = &rows[((std::size_t(footprint.First) + i) * std::size_t(width) +
+                                          std::size_t(x)) *
+                                         4];
                 for (int c = 0; c < 4; ++c)
                     sum[c] += footprint.Shares[i] * in[c];
             }

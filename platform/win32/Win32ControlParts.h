@@ -63,11 +63,10 @@ public:
         const HFONT previous = handle_;
         const std::u16string face = Utf8ToUtf16(spec_.Face);
         // A negative height asks for the character height, without the internal leading.
-        handle_ =
-            CreateFontW(-MulDiv(spec_.HeightPx, static_cast<int>(dpi), 96), 0, 0, 0,
-                        spec_.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                        DEFAULT_PITCH | FF_DONTCARE, Wide(face));
+        handle_ = CreateFontW(-MulDiv(spec_.HeightPx, static_cast<int>(dpi), 96), 0, 0, 0,
+                              spec_.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(face));
         return previous;
     }
 

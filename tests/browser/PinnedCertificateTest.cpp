@@ -16,7 +16,8 @@ const std::string kOther = "-----BEGIN CERTIFICATE-----\nS29sdmY=\n-----END CERT
 TEST(PemCertificateDer, TakesTheFirstCertificateWhateverItsLayout) {
     EXPECT_EQ(PemCertificateDer(kPinned), std::optional<std::string>("Kolve"));
     EXPECT_EQ(PemCertificateDer("Subject: CN=portal\r\n-----BEGIN CERTIFICATE-----\r\nS29s\r\n"
-                                "  dmU=\t\r\n-----END CERTIFICATE-----\r\n" + kOther),
+                                "  dmU=\t\r\n-----END CERTIFICATE-----\r\n" +
+                                kOther),
               std::optional<std::string>("Kolve"));
 }
 

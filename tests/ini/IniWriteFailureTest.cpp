@@ -35,7 +35,8 @@ protected:
 
     void ExpectUnchanged() {
         EXPECT_EQ(test::ReadFile(file_), kBefore);
-        EXPECT_EQ(test::FileNames(folder_), std::set<std::string>{"vqr.ini"}) << "a temporary file is left";
+        EXPECT_EQ(test::FileNames(folder_), std::set<std::string>{"vqr.ini"})
+            << "a temporary file is left";
     }
 
     test::TempDir dir_;

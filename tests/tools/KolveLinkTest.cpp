@@ -95,8 +95,8 @@ TEST_F(KolveLink, MachineNeedsNoSettingsBesideItButReadsThemWhenThere) {
     const std::filesystem::path tool = dir / "alone" / std::filesystem::path(kTool).filename();
     std::filesystem::create_directories(tool.parent_path());
     std::filesystem::copy_file(kTool, tool);
-    const std::string expected = Utf16ToUtf8(GetMachineFingerprint()) + "\n" +
-                                 Utf16ToUtf8(GetAdapterAddress()) + "\n";
+    const std::string expected =
+        Utf16ToUtf8(GetMachineFingerprint()) + "\n" + Utf16ToUtf8(GetAdapterAddress()) + "\n";
     const ProcessResult alone = RunProcess(tool.string(), {"--machine"});
     ASSERT_EQ(alone.exitCode, 0) << alone.err;
     EXPECT_EQ(TextOutput(alone.out), expected);
@@ -135,12 +135,9 @@ TEST_F(KolveLink, EmptyOrBlankCodesAndPasswordsAreRefusedAsTheDialogRefusesThem)
         int exitCode;
         const char* says;
     } cases[] = {
-        {"", "ali", "pw\n", 2, "customer code"},
-        {" \t ", "ali", "pw\n", 2, "customer code"},
-        {"C1001", "", "pw\n", 2, "user code"},
-        {"C1001", "  ", "pw\n", 2, "user code"},
-        {"C1001", "ali", "\n", 1, "password"},
-        {"C1001", "ali", "   \r\n", 1, "password"},
+        {"", "ali", "pw\n", 2, "customer code"}, {" \t ", "ali", "pw\n", 2, "customer code"},
+        {"C1001", "", "pw\n", 2, "user code"},   {"C1001", "  ", "pw\n", 2, "user code"},
+        {"C1001", "ali", "\n", 1, "password"},   {"C1001", "ali", "   \r\n", 1, "password"},
         {"C1001", "ali", "", 1, "password"},
     };
     for (const auto& c : cases) {
@@ -153,7 +150,8 @@ TEST_F(KolveLink, EmptyOrBlankCodesAndPasswordsAreRefusedAsTheDialogRefusesThem)
     // Blanks around a code are no reason to refuse it: the link trims them.
     const ProcessResult padded = Link("pw\n", {"--customer", " C1001 ", "--user", "ali"});
     ASSERT_EQ(padded.exitCode, 0) << padded.err;
-    EXPECT_EQ(Payload(padded.out).rfind("LoginWithClient_C1001_ali_", 0), 0u) << Payload(padded.out);
+    EXPECT_EQ(Payload(padded.out).rfind("LoginWithClient_C1001_ali_", 0), 0u)
+        << Payload(padded.out);
 }
 
 TEST_F(KolveLink, BadSettingsExitWithOneAndNameTheFileAndKey) {

@@ -88,8 +88,10 @@ TEST(BgraBmp, AnythingButAWholeThirtyTwoBitPictureIsRefused) {
 }
 
 TEST(BgraResample, HalvingAveragesEachTwoByTwoBlock) {
-    BgraPicture picture{4, 2, {0xFF000000, 0xFFFFFFFF, 0x00000000, 0xFF0000FF,
-                               0xFF000000, 0xFFFFFFFF, 0x00000000, 0xFF0000FF}};
+    BgraPicture picture{4,
+                        2,
+                        {0xFF000000, 0xFFFFFFFF, 0x00000000, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF,
+                         0x00000000, 0xFF0000FF}};
     const BgraPicture half = Resampled(picture, 2, 1);
     EXPECT_EQ(half.Width, 2);
     EXPECT_EQ(half.Height, 1);

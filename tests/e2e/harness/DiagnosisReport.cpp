@@ -47,9 +47,8 @@ void ExpectEveryCheckPassed(const std::string& report) {
         EXPECT_TRUE(std::regex_match(line, std::regex("[^:]+: tamam( \\(.*\\))?"))) << line;
     for (const char* step :
          {"Tarayıcı yükleyicisi hazır", "Tarayıcı oluşturuldu", "Sayfa başlığı görüldü"})
-        EXPECT_TRUE(HasLine(report, std::string(step) + ": tamam \\([0-9]+ ms\\)"))
-            << step << "\n"
-            << report;
+        EXPECT_TRUE(HasLine(report, std::string(step) + ": tamam \\([0-9]+ ms\\)")) << step << "\n"
+                                                                                    << report;
     EXPECT_TRUE(HasLine(report, "Sonuç: tamam, bütün denetimler geçti")) << report;
 }
 

@@ -61,8 +61,7 @@ std::vector<std::string> TracedMessageBoxTexts(const std::string& errors) {
     // beyond ASCII and C escapes for quotes, backslashes and line breaks.
     static const std::string kMarker = "MSGBOX_OnInit L\"";
     std::vector<std::string> texts;
-    for (size_t at = errors.find(kMarker); at != std::string::npos;
-         at = errors.find(kMarker, at)) {
+    for (size_t at = errors.find(kMarker); at != std::string::npos; at = errors.find(kMarker, at)) {
         at += kMarker.size();
         std::u16string text;
         while (at < errors.size() && errors[at] != '"') {

@@ -135,9 +135,11 @@ private:
     std::string pem_;
 };
 
-class CertificateErrorArgs final : public Counted<ICoreWebView2ServerCertificateErrorDetectedEventArgs> {
+class CertificateErrorArgs final
+    : public Counted<ICoreWebView2ServerCertificateErrorDetectedEventArgs> {
 public:
-    CertificateErrorArgs(std::wstring uri, std::string pem) : uri_(std::move(uri)), pem_(std::move(pem)) {}
+    CertificateErrorArgs(std::wstring uri, std::string pem)
+        : uri_(std::move(uri)), pem_(std::move(pem)) {}
     HRESULT STDMETHODCALLTYPE get_RequestUri(LPWSTR* uri) override {
         *uri = Copy(uri_);
         return S_OK;
@@ -171,7 +173,9 @@ public:
     }
 
 private:
-    bool Implements(REFIID iid) const override { return iid == IID_ICoreWebView2ProcessFailedEventArgs; }
+    bool Implements(REFIID iid) const override {
+        return iid == IID_ICoreWebView2ProcessFailedEventArgs;
+    }
     ProcessFailedKind kind_;
 };
 
@@ -241,8 +245,9 @@ public:
         Called("remove_ProcessFailed");
         return Drop(processFailed_);
     }
-    HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(
-        ICoreWebView2DocumentTitleChangedEventHandler* handler, EventRegistrationToken* token) override {
+    HRESULT STDMETHODCALLTYPE
+    add_DocumentTitleChanged(ICoreWebView2DocumentTitleChangedEventHandler* handler,
+                             EventRegistrationToken* token) override {
         Called("add_DocumentTitleChanged");
         return Keep(titleChanged_, handler, token);
     }
@@ -260,7 +265,8 @@ public:
         Called("add_ServerCertificateErrorDetected");
         return Keep(certificateError_, handler, token);
     }
-    HRESULT STDMETHODCALLTYPE remove_ServerCertificateErrorDetected(EventRegistrationToken) override {
+    HRESULT STDMETHODCALLTYPE
+    remove_ServerCertificateErrorDetected(EventRegistrationToken) override {
         Called("remove_ServerCertificateErrorDetected");
         return Drop(certificateError_);
     }
@@ -478,20 +484,23 @@ HRESULT StartEnvironment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHand
     return S_OK;
 }
 
-std::string Named(PCWSTR text) { return text ? Utf8(text) : "(none)"; }
+std::string Named(PCWSTR text) {
+    return text ? Utf8(text) : "(none)";
+}
 
 } // namespace
 
 #ifdef KOLVE_FAKE_RUNTIME_CLIENT
 // As the runtime's client library, EmbeddedBrowserWebView.dll in a runtime's version folder.
 extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
-CreateWebViewEnvironmentWithOptionsInternal(
-    bool checkRunningInstance, int runtimeKind, PCWSTR userDataFolder, IUnknown* options,
-    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    CreateWebViewEnvironmentWithOptionsInternal(
+        bool checkRunningInstance, int runtimeKind, PCWSTR userDataFolder, IUnknown* options,
+        ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     uiThread = GetCurrentThreadId();
     Called(std::string("CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance=") +
            std::to_string(checkRunningInstance) + " runtimeKind=" + std::to_string(runtimeKind) +
-           " userDataFolder=" + Named(userDataFolder) + " options=" + (options ? "given" : "(none)"));
+           " userDataFolder=" + Named(userDataFolder) +
+           " options=" + (options ? "given" : "(none)"));
     return StartEnvironment(handler);
 }
 #else
@@ -500,9 +509,9 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
     PCWSTR browserExecutableFolder, PCWSTR userDataFolder, IUnknown* options,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     uiThread = GetCurrentThreadId();
-    Called("CreateCoreWebView2EnvironmentWithOptions browserFolder=" +
-           Named(browserExecutableFolder) + " userDataFolder=" + Named(userDataFolder) +
-           " options=" + (options ? "given" : "(none)"));
+    Called(
+        "CreateCoreWebView2EnvironmentWithOptions browserFolder=" + Named(browserExecutableFolder) +
+        " userDataFolder=" + Named(userDataFolder) + " options=" + (options ? "given" : "(none)"));
     return StartEnvironment(handler);
 }
 #endif
