@@ -1,3 +1,4 @@
+// Reading a 32-bit BMP with alpha into premultiplied BGRA pixels and resampling them.
 #include "platform/win32/BgraPicture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Registering the program's own window classes, once per process.
 #include "platform/win32/WindowClass.h"
 
 namespace kolve {
