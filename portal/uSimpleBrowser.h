@@ -49,8 +49,7 @@ private:
 public:
     std::unique_ptr<WebViewWindowParent> WVWindowParent1;
     // Timer1 polls the browser loader until it is ready (then creates the browser) or failed
-    // (then says why); Timer2
-    // fires once after the show, maximises the window and opens `url`.
+    // (then says why); Timer2 fires once after the show, maximises the window and opens `url`.
     std::unique_ptr<Timer> Timer1;
     std::unique_ptr<WebViewBrowser> WVBrowser1;
     std::unique_ptr<Timer> Timer2;
