@@ -24,6 +24,8 @@ public:
     explicit AnsiCodePage(int number);
 
     int Number() const { return number_; }
+    // One byte a character (on Linux always).
+    bool SingleByte() const { return singleByte_; }
 
     // UTF-16 to the code page's bytes: one byte per character in a single-byte code page, one
     // or two in a double-byte one, up to four in UTF-8. A surrogate pair is one character: one

@@ -155,6 +155,8 @@ std::optional<int> AnsiCodePageNumber(const std::u16string& value) {
         // An ANSI code page keeps ASCII as it is; an EBCDIC one (500, 1026) does not, and
         // neither the INI syntax nor the link's ASCII values would survive it.
         const AnsiCodePage codePage(number);
+        if (!codePage.SingleByte())
+            return std::nullopt;
         for (char16_t ascii = 0; ascii < 0x80; ++ascii) {
             const char byte = static_cast<char>(ascii);
             if (codePage.FromAnsi(std::string_view(&byte, 1)) != std::u16string(1, ascii))

@@ -50,7 +50,8 @@ std::filesystem::path TrustedCertificatePath(const std::filesystem::path& settin
 // certificate is valid now and names the host is the browser's to judge, at every connection.
 std::optional<std::string> CertificateFileProblem(const std::filesystem::path& path);
 // The optional [platform] CodePage's number when it names a single-byte code page the system
-// knows that keeps ASCII as it is (an ANSI code page, not an EBCDIC one); nothing otherwise.
+// knows that keeps ASCII as it is (an 8-bit ANSI code page, not an EBCDIC one); nothing
+// otherwise. The same on both builds, so that a settings file means the same on both.
 std::optional<int> AnsiCodePageNumber(const std::u16string& value);
 
 } // namespace kolve

@@ -34,8 +34,8 @@ imports() {
 not_for_windows7() {
     {
         printf '#include <windows.h>\n'
-        for header in commctrl.h uxtheme.h ole2.h oleauto.h winver.h bcrypt.h nb30.h shlobj.h \
-            shlwapi.h; do
+        for header in aclapi.h commctrl.h uxtheme.h ole2.h oleauto.h winver.h bcrypt.h nb30.h \
+            shlobj.h shlwapi.h; do
             printf '#include <%s>\n' "$header"
         done
         printf 'void Probe() {\n'
