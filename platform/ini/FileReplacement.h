@@ -35,16 +35,11 @@ public:
     const std::optional<std::string>& Current() const { return current_; }
 
     // Puts `bytes` in place of the file, first removing the temporary files of commits that
-    // died on the way (see Leftovers). An existing file keeps its permissions: on Linux its
+    // died on the way (RemoveLeftovers). An existing file keeps its permissions: on Linux its
     // permission bits and, where the process may set them, its owner and group; on Windows its
     // attributes and, where the system lets it, its access list. Throws IniWriteError; the
     // file is then unchanged and no temporary file is left.
     void Commit(std::string_view bytes) const;
-
-    // Whether `name` is one of the temporary names this system's commits of `file` use
-    // (".vqr.ini.XXXXXX" on Linux; ".vqr.ini.N" and the ".vqr.ini.N.old" of earlier versions
-    // on Windows), so that leftovers can be told from the user's own files.
-    static bool IsTemporaryName(std::string_view name, std::string_view file);
 
     // Observes each step of every commit in this process; for tests that stop a process
     // between the steps. Null, the default, observes nothing.
@@ -56,6 +51,11 @@ private:
     struct Kept;
 
     static void Reached(CommitStep step);
+
+    // Whether `name` is one of the temporary names this system's commits of `file` use
+    // (".vqr.ini.XXXXXX" on Linux; ".vqr.ini.N" and the ".vqr.ini.N.old" of earlier versions
+    // on Windows), so that leftovers can be told from the user's own files.
+    static bool IsTemporaryName(std::string_view name, std::string_view file);
 
     // Removes the temporary files that commits of dead processes left beside the file. A
     // commit still running in another process is left alone.

@@ -173,13 +173,17 @@ void FileReplacement::RemoveLeftovers() const {
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        const std::filesystem::path name(found.cFileName);
-        // A temporary file of a running commit is open without sharing, and a reparse point
-        // of that name is no leftover: DeleteFileW would fail on the one and is not asked to
-        // remove the other.
-        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+        // Temporary names are ASCII; another name is not narrowed (it may hold characters the
+        // code page lacks). A temporary file of a running commit is open without sharing, and
+        // a reparse point of that name is no leftover: DeleteFileW would fail on the one and is
+        // not asked to remove the other.
+        const std::wstring_view name(found.cFileName);
+        const bool ascii =
+            std::all_of(name.begin(), name.end(), [](wchar_t c) { return c > 0 && c < 0x80; });
+        if (ascii &&
+            (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
                 0 &&
-            IsTemporaryName(name.string(), fileName))
+            IsTemporaryName(std::string(name.begin(), name.end()), fileName))
             DeleteFileW((folder / name).c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);
