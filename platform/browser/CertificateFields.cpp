@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/text/AsciiCase.h"
+
 namespace kolve {
 namespace {
 
@@ -157,13 +159,6 @@ bool ReadExtensions(std::string_view extensions, CertificateFields& fields) {
     return true;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 // The four bytes of a dotted IPv4 address ("192.168.1.10"), nothing for any other text.
 std::optional<std::string> Ipv4Bytes(std::string_view text) {
     std::string bytes;
@@ -188,7 +183,7 @@ std::optional<std::string> Ipv4Bytes(std::string_view text) {
 
 // `pattern`, a name of the certificate, against `host`, in lower case without a final dot.
 bool NameMatches(std::string_view pattern, std::string_view host) {
-    std::string name = Lower(pattern);
+    std::string name = AsciiLower(pattern);
     if (!name.empty() && name.back() == '.')
         name.pop_back();
     if (name.empty())
@@ -244,7 +239,7 @@ std::optional<CertificateFields> ReadCertificateFields(std::string_view der) {
 }
 
 bool CertificateNamesHost(const CertificateFields& fields, std::string_view host) {
-    std::string name = Lower(host);
+    std::string name = AsciiLower(host);
     if (!name.empty() && name.back() == '.')
         name.pop_back();
     if (name.empty())

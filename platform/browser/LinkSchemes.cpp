@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/text/AsciiCase.h"
+
 namespace kolve {
 namespace {
 
@@ -26,10 +28,7 @@ std::string LinkScheme(const std::string& uri) {
         !std::isalpha(static_cast<unsigned char>(uri[0])) ||
         !std::all_of(uri.begin(), uri.begin() + colon, IsSchemeCharacter))
         return {};
-    std::string scheme = uri.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme;
+    return AsciiLower(uri.substr(0, colon));
 }
 
 LinkTarget ClassifyLink(const std::string& uri) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Base64.h"
 
 namespace kolve {
@@ -11,13 +12,6 @@ namespace {
 
 constexpr std::string_view kBegin = "-----BEGIN CERTIFICATE-----";
 constexpr std::string_view kEnd = "-----END CERTIFICATE-----";
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // The authority of an absolute address ("user@host:port"); nothing without "://".
 std::optional<std::string_view> Authority(std::string_view uri) {
@@ -45,7 +39,7 @@ std::optional<int> PortNumber(std::string_view digits) {
 }
 
 std::optional<int> DefaultPort(std::string_view scheme) {
-    const std::string lower = Lower(scheme);
+    const std::string lower = AsciiLower(scheme);
     if (lower == "https" || lower == "wss")
         return 443;
     if (lower == "http" || lower == "ws")
@@ -54,7 +48,7 @@ std::optional<int> DefaultPort(std::string_view scheme) {
 }
 
 bool IsSecure(std::string_view uri) {
-    const std::string scheme = Lower(uri.substr(0, uri.find("://")));
+    const std::string scheme = AsciiLower(uri.substr(0, uri.find("://")));
     return scheme == "https" || scheme == "wss";
 }
 
@@ -85,9 +79,9 @@ std::string UriHost(std::string_view uri) {
     if (!authority->empty() && authority->front() == '[') {
         const size_t close = authority->find(']');
         return close == std::string_view::npos ? std::string()
-                                               : Lower(authority->substr(1, close - 1));
+                                               : AsciiLower(authority->substr(1, close - 1));
     }
-    return Lower(authority->substr(0, authority->find(':')));
+    return AsciiLower(authority->substr(0, authority->find(':')));
 }
 
 std::optional<int> UriPort(std::string_view uri) {
