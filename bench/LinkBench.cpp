@@ -14,7 +14,7 @@ using namespace kolve;
 const std::u16string kPayload = u"LoginWithClient_C001_ali_5ebe2294ecd0e0f08eab7690d2a6ee69_"
                                 u"6B8C-AD5F-D041-7972_00-1A-2B-3C-4D-5E__";
 
-const LinkConstants kConstants{u"portal.example.com", u"abcdefghijklmnopqrstuvwxyz012345",
+const LinkConstants kConstants{u"https://portal.example.com", u"abcdefghijklmnopqrstuvwxyz012345",
                                u"ABCDEFGHIJKLMNOP", u"PRE01", u"SF"};
 
 void BM_BuildSignInLink(benchmark::State& state) {

@@ -64,9 +64,10 @@ LiveBrowserCheck::LiveBrowserCheck(Application& application, WebViewLoader& load
 LiveBrowserCheck::~LiveBrowserCheck() = default;
 
 void LiveBrowserCheck::Start() {
-    loader_.SetUserDataFolder(profileFolder_);
     stepStarted_ = now_();
-    loader_.StartWebView2();
+    BrowserStart start;
+    start.ProfileFolder = profileFolder_;
+    loader_.Start(start);
     poll_->SetEnabled(true);
 }
 

@@ -6,7 +6,7 @@
 namespace kolve {
 
 LinkConstants LinkConstantsFrom(const PortalSettings& s) {
-    return {s.Host, s.PayloadKey, s.PayloadIV, s.SignaturePrefix, s.SignatureSuffix};
+    return {s.PortalOrigin(), s.PayloadKey, s.PayloadIV, s.SignaturePrefix, s.SignatureSuffix};
 }
 
 } // namespace kolve

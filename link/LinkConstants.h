@@ -9,7 +9,7 @@ namespace kolve {
 struct PortalSettings;
 
 struct LinkConstants {
-    std::u16string PortalHost;         // host[:port] of the portal's HTTPS server
+    std::u16string PortalOrigin;       // "https://host[:port]" of the portal's server
     std::u16string PayloadKeyText;     // 32 ASCII letters or digits: the AES-256 key
     std::u16string PayloadIVText;      // 16 ASCII letters or digits: the CBC vector
     std::u16string SignaturePrefixTag; // 5 ASCII characters before the signed payload

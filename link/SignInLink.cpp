@@ -92,7 +92,11 @@ std::u16string BuildSignInLink(const LinkConstants& constants, const std::u16str
     const std::u16string q = PercentEncode(EncryptPayload(constants, t));
     const std::u16string x =
         Md5HexLower(constants.SignaturePrefixTag + u"_" + t + u"_" + constants.SignatureSuffixTag);
-    return u"https://" + constants.PortalHost + u"/Login/ClientNew?q=" + q + u"&xhash=" + x;
+    return SignInPage(constants.PortalOrigin) + u"?q=" + q + u"&xhash=" + x;
+}
+
+std::u16string SignInPage(const std::u16string& portalOrigin) {
+    return portalOrigin + u"/Login/ClientNew";
 }
 
 } // namespace kolve

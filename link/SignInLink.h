@@ -10,12 +10,15 @@
 
 namespace kolve {
 
-// "https://" host "/Login/ClientNew?q=" cipher "&xhash=" signature, with the portal's host,
-// key, vector and tags from `constants`. Trims the three inputs. Needs a live data module
+// The sign-in page "?q=" cipher "&xhash=" signature, with the portal's origin, key, vector and
+// tags from `constants`. Trims the three inputs. Needs a live data module
 // (PayloadCipher).
 std::u16string BuildSignInLink(const LinkConstants& constants, const std::u16string& customerCode,
                                const std::u16string& userCode, const std::u16string& password,
                                MachinePlatform& platform = SystemMachinePlatform());
+
+// The page the sign-in link opens, without its query: the origin and "/Login/ClientNew".
+std::u16string SignInPage(const std::u16string& portalOrigin);
 
 // MD5 of the text's hash bytes (one byte per UTF-16 unit: ASCII as it is, anything else
 // "?"), as 32 lower-case hex digits.

@@ -1,5 +1,7 @@
-// Setting up and starting the process-wide browser loader.
+// Starting the process-wide browser loader.
 #include "portal/BrowserLoaderStart.h"
+
+#include "link/SignInLink.h"
 
 namespace kolve {
 
@@ -7,15 +9,22 @@ std::filesystem::path BrowserUserDataFolder(const std::filesystem::path& executa
     return executableDirectory / "CustomCache";
 }
 
+BrowserStart PortalBrowserStart(const std::filesystem::path& executableDirectory,
+                                const PortalSettings& settings) {
+    BrowserStart start;
+    start.ProfileFolder = BrowserUserDataFolder(executableDirectory);
+    start.PortalOrigin = settings.PortalOrigin();
+    start.SignInPage = SignInPage(start.PortalOrigin);
+    if (!settings.TrustedCertificate.empty()) {
+        start.PinnedCertificate = settings.TrustedCertificate;
+        start.PinnedHost = settings.Host; // the port too
+    }
+    return start;
+}
+
 void StartBrowserLoader(WebViewLoader& loader, const std::filesystem::path& executableDirectory,
                         const PortalSettings& settings) {
-    loader.SetUserDataFolder(BrowserUserDataFolder(executableDirectory));
-    // The sign-in link always leads to the portal host over HTTPS.
-    loader.SetPortalOrigin(u"https://" + settings.Host);
-    // The certificate is trusted for the portal's host and port both.
-    if (!settings.TrustedCertificate.empty())
-        loader.SetTrustedCertificate(settings.TrustedCertificate, settings.Host);
-    loader.StartWebView2();
+    loader.Start(PortalBrowserStart(executableDirectory, settings));
 }
 
 } // namespace kolve

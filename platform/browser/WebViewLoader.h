@@ -1,9 +1,11 @@
-// WebViewLoader: the process-wide browser loader as the portal window uses it. It is set up
-// and started once at process start; its outcome arrives later through the main loop.
+// WebViewLoader: the process-wide browser loader as the portal window uses it. It is started
+// once at process start, with one BrowserStart; its outcome arrives later through the main
+// loop.
 #pragma once
 
-#include <filesystem>
 #include <string>
+
+#include "platform/browser/BrowserStart.h"
 
 namespace kolve {
 
@@ -11,21 +13,9 @@ class WebViewLoader {
 public:
     virtual ~WebViewLoader() = default;
 
-    // The browser profile folder (cache, cookies, site storage). Set before the start.
-    virtual void SetUserDataFolder(const std::filesystem::path& folder) = 0;
-    // A PEM certificate trusted in place of a verified one for the portal alone: at
-    // `portalHost` (portal.ini's Host, "host[:port]", port 443 when none is written), while it
-    // is valid, and only if it is issued for that host (CertificatePin). Set before the start;
-    // without it every certificate is checked as usual.
-    virtual void SetTrustedCertificate(const std::filesystem::path& pemFile,
-                                       const std::u16string& portalHost) = 0;
-    // The origin ("https://host[:port]") the browsers will open first. A new browser's blank
-    // start page asks for a connection to it ahead of time, so that the first page does not
-    // also wait for the connection and its TLS handshake. Set before the start; optional.
-    virtual void SetPortalOrigin(const std::u16string& origin) = 0;
-    // Returns at once. Initialized or InitializationError becomes true later, from the main
-    // loop, never inside this call.
-    virtual void StartWebView2() = 0;
+    // Starts the loader with everything it needs, once. Returns at once: Initialized or
+    // InitializationError becomes true later, from the main loop, never inside this call.
+    virtual void Start(const BrowserStart& start) = 0;
 
     // The shared browser environment exists.
     virtual bool Initialized() const = 0;

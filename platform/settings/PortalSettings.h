@@ -20,6 +20,9 @@ struct PortalSettings {
     std::filesystem::path TrustedCertificate;
     std::u16string PasswordKey; // [remember] PasswordKey: 12 printable ASCII characters
     int CodePage = 1254;        // [platform] CodePage: the stand-in ANSI code page
+
+    // "https://" Host: where the sign-in link leads and the browser connects first.
+    std::u16string PortalOrigin() const { return u"https://" + Host; }
 };
 
 // A missing settings file, or a missing or malformed value. The message names the file and

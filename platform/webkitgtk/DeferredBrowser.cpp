@@ -94,20 +94,8 @@ DeferredBrowser::~DeferredBrowser() {
     // The module stays loaded: WebKit keeps threads and GLib types that outlive the backend.
 }
 
-void DeferredBrowser::SetUserDataFolder(const std::filesystem::path& folder) {
-    folder_ = folder;
-}
-
-void DeferredBrowser::SetTrustedCertificate(const std::filesystem::path& pemFile,
-                                            const std::u16string& portalHost) {
-    certificate_.emplace(pemFile, portalHost);
-}
-
-void DeferredBrowser::SetPortalOrigin(const std::u16string& origin) {
-    portalOrigin_ = origin;
-}
-
-void DeferredBrowser::StartWebView2() {
+void DeferredBrowser::Start(const BrowserStart& start) {
+    start_ = start;
     // Below the priority of drawing, so the windows already shown are drawn first.
     idleSource_ = g_idle_add_full(
         G_PRIORITY_LOW,
@@ -132,13 +120,7 @@ void DeferredBrowser::LoadModule() {
         return;
     }
     backend_.reset(create(application_));
-    WebViewLoader& loader = backend_->Loader();
-    loader.SetUserDataFolder(folder_);
-    if (certificate_)
-        loader.SetTrustedCertificate(certificate_->first, certificate_->second);
-    if (!portalOrigin_.empty())
-        loader.SetPortalOrigin(portalOrigin_);
-    loader.StartWebView2();
+    backend_->Loader().Start(start_);
 }
 
 bool DeferredBrowser::Initialized() const {

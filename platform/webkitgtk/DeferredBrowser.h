@@ -2,13 +2,13 @@
 // WebKitGTK ones until those are loaded. WebKit and the ~180 libraries it needs are bound
 // at load time in full (they are built for immediate binding), which costs a few hundred
 // milliseconds; linked into the launcher, that would come before its dialog appears. Instead
-// StartWebView2 loads libkolve-browser.so from beside the executable at idle priority, once
-// the first windows are drawn, and starts the real loader; every call is then passed on.
+// Start loads libkolve-browser.so from beside the executable at idle priority, once
+// the first windows are drawn, and starts the real loader with the same BrowserStart; every
+// call is then passed on.
 #pragma once
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/browser/BrowserRuntime.h"
@@ -24,11 +24,7 @@ public:
     DeferredBrowser(const DeferredBrowser&) = delete;
     DeferredBrowser& operator=(const DeferredBrowser&) = delete;
 
-    void SetUserDataFolder(const std::filesystem::path& folder) override;
-    void SetTrustedCertificate(const std::filesystem::path& pemFile,
-                               const std::u16string& portalHost) override;
-    void SetPortalOrigin(const std::u16string& origin) override;
-    void StartWebView2() override;
+    void Start(const BrowserStart& start) override;
     bool Initialized() const override;
     bool InitializationError() const override;
     std::u16string ErrorMessage() const override;
@@ -46,9 +42,7 @@ private:
 
     GtkApplication& application_;
     const std::filesystem::path module_;
-    std::filesystem::path folder_;
-    std::optional<std::pair<std::filesystem::path, std::u16string>> certificate_;
-    std::u16string portalOrigin_;
+    BrowserStart start_;
     void* handle_ = nullptr;
     std::unique_ptr<BrowserBackend> backend_;
     std::u16string loadError_;

@@ -1,7 +1,7 @@
 // The web view: creation in the shared context, navigation and its events.
 #include "platform/webkitgtk/WebKitBrowser.h"
 
-#include "platform/browser/BrowserPages.h"
+#include "platform/browser/BrowserStart.h"
 #include "platform/text/Utf.h"
 #include "platform/webkitgtk/UnstoredLoads.h"
 #include "platform/webkitgtk/WebKitWindowParent.h"
@@ -52,19 +52,19 @@ bool WebKitBrowser::Navigate(const std::u16string& url) {
     if (!exists_)
         return false;
     navigatedInAfterCreated_ = true;
-    const std::u16string& portal = loader_.PortalOrigin();
-    if (url == u"about:blank" && !portal.empty()) {
+    const PageLoad load = PlanPageLoad(loader_.StartedWith(), url);
+    switch (load.How) {
+    case PageLoad::Kind::Preconnect:
         // Still the blank page, but WebKit connects to the portal now: the TLS handshake is
         // most of the portal's first page's load time.
-        webkit_web_view_load_html(view_, PreconnectPage(Utf16ToUtf8(portal)).c_str(),
-                                  "about:blank");
-    } else if (url.find(u'?') != std::u16string::npos) {
-        // The portal window navigates only to the sign-in link, whose query (q and xhash)
-        // signs the user in: it must stay off the disk. An address without a query carries
-        // nothing of the kind and is loaded as usual.
-        UnstoredLoads::Load(view_, Utf16ToUtf8(url));
-    } else {
-        webkit_web_view_load_uri(view_, Utf16ToUtf8(url).c_str());
+        webkit_web_view_load_html(view_, load.Html.c_str(), "about:blank");
+        break;
+    case PageLoad::Kind::Unstored:
+        UnstoredLoads::Load(view_, Utf16ToUtf8(load.Address));
+        break;
+    case PageLoad::Kind::Plain:
+        webkit_web_view_load_uri(view_, Utf16ToUtf8(load.Address).c_str());
+        break;
     }
     return true;
 }

@@ -19,13 +19,8 @@ WebKitLoader::~WebKitLoader() {
         g_object_unref(context_);
 }
 
-void WebKitLoader::SetTrustedCertificate(const std::filesystem::path& pemFile,
-                                         const std::u16string& portalHost) {
-    certificateFile_ = pemFile;
-    certificateHost_ = portalHost;
-}
-
-void WebKitLoader::StartWebView2() {
+void WebKitLoader::Start(const BrowserStart& start) {
+    start_ = start;
     // The environment is built from the main loop, at idle priority: GTK draws the first
     // windows before it, so the sign-in dialog is not kept waiting for WebKit's set-up (its
     // graphics libraries alone take a few hundred milliseconds here). The outcome is reported
@@ -33,9 +28,9 @@ void WebKitLoader::StartWebView2() {
     // polls until then.
     pendingOutcome_.Idle([this] {
         std::u16string error = u"Tarayıcı veri klasörü belirtilmemiş.";
-        if (!folder_.empty()) {
-            MakeProfileOwnerOnly(folder_, kCookieFile);
-            const auto problem = CheckDataFolder(folder_);
+        if (!start_.ProfileFolder.empty()) {
+            MakeProfileOwnerOnly(start_.ProfileFolder, kCookieFile);
+            const auto problem = CheckDataFolder(start_.ProfileFolder);
             error = problem ? Utf8ToUtf16(*problem) : CreateEnvironment();
         }
         if (error.empty())
@@ -47,8 +42,9 @@ void WebKitLoader::StartWebView2() {
 }
 
 std::u16string WebKitLoader::CreateEnvironment() {
-    const std::string base = folder_.string();
-    const std::string cache = (folder_ / "cache").string();
+    const std::filesystem::path& folder = start_.ProfileFolder;
+    const std::string base = folder.string();
+    const std::string cache = (folder / "cache").string();
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
     // Certificate errors stop the load; only the pinned certificate below is let through.
@@ -56,22 +52,22 @@ std::u16string WebKitLoader::CreateEnvironment() {
     context_ = webkit_web_context_new_with_website_data_manager(manager);
     // Without persistent storage WebKit keeps cookies in memory only, and they would not
     // survive a restart.
-    const std::string cookies = (folder_ / kCookieFile).string();
+    const std::string cookies = (folder / kCookieFile).string();
     webkit_cookie_manager_set_persistent_storage(
         webkit_website_data_manager_get_cookie_manager(manager), cookies.c_str(),
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(manager); // the context holds its own reference
     downloads_ = std::make_unique<Downloads>(context_);
-    return certificateFile_.empty() ? std::u16string() : PinCertificate();
+    return start_.PinnedCertificate.empty() ? std::u16string() : PinCertificate();
 }
 
 std::u16string WebKitLoader::PinCertificate() {
     GError* gerror = nullptr;
     GTlsCertificate* certificate =
-        g_tls_certificate_new_from_file(certificateFile_.c_str(), &gerror);
+        g_tls_certificate_new_from_file(start_.PinnedCertificate.c_str(), &gerror);
     if (!certificate) {
         std::u16string text = u"Güvenilen sertifika okunamadı: " +
-                              Utf8ToUtf16(certificateFile_.string()) + u" (" +
+                              Utf8ToUtf16(start_.PinnedCertificate.string()) + u" (" +
                               Utf8ToUtf16(gerror->message) + u")";
         g_error_free(gerror);
         return text;
@@ -79,14 +75,14 @@ std::u16string WebKitLoader::PinCertificate() {
     // The pin is judged by the very bytes WebKit compares with what a server presents.
     GByteArray* der = nullptr;
     g_object_get(certificate, "certificate", &der, nullptr);
-    pin_ = CertificatePin(Utf16ToUtf8(certificateHost_),
+    pin_ = CertificatePin(Utf16ToUtf8(start_.PinnedHost),
                           der ? std::string(reinterpret_cast<const char*>(der->data), der->len)
                               : std::string());
     if (der)
         g_byte_array_unref(der);
     if (!pin_.PinsAnything()) {
         g_object_unref(certificate);
-        return u"Güvenilen sertifika okunamadı: " + Utf8ToUtf16(certificateFile_.string()) +
+        return u"Güvenilen sertifika okunamadı: " + Utf8ToUtf16(start_.PinnedCertificate.string()) +
                u" (X.509 sertifikası olarak okunamıyor)";
     }
     // WebKit lets a certificate through for a host name, on every port and whatever its

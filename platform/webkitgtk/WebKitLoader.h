@@ -24,11 +24,7 @@ public:
     WebKitLoader(const WebKitLoader&) = delete;
     WebKitLoader& operator=(const WebKitLoader&) = delete;
 
-    void SetUserDataFolder(const std::filesystem::path& folder) override { folder_ = folder; }
-    void SetTrustedCertificate(const std::filesystem::path& pemFile,
-                               const std::u16string& portalHost) override;
-    void SetPortalOrigin(const std::u16string& origin) override { portalOrigin_ = origin; }
-    void StartWebView2() override;
+    void Start(const BrowserStart& start) override;
 
     bool Initialized() const override { return initialized_; }
     bool InitializationError() const override { return failed_; }
@@ -38,8 +34,8 @@ public:
 
     // The shared environment; null until Initialized.
     WebKitWebContext* Context() const { return initialized_ ? context_ : nullptr; }
-    // The origin set by SetPortalOrigin; empty when none was set.
-    const std::u16string& PortalOrigin() const { return portalOrigin_; }
+    // What the loader was started with; empty before the start.
+    const BrowserStart& StartedWith() const { return start_; }
     // The pinned certificate; pins nothing until Initialized, or when none was set.
     const CertificatePin& Pin() const { return pin_; }
 
@@ -51,11 +47,8 @@ private:
     std::u16string PinCertificate();
     void AddError(const std::u16string& line);
 
-    std::filesystem::path folder_;
-    std::filesystem::path certificateFile_;
-    std::u16string certificateHost_;
+    BrowserStart start_;
     CertificatePin pin_;
-    std::u16string portalOrigin_;
     WebKitWebContext* context_ = nullptr;
     std::unique_ptr<Downloads> downloads_;
     bool initialized_ = false;

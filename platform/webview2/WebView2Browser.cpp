@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/browser/BrowserPages.h"
+#include "platform/browser/BrowserStart.h"
 #include "platform/browser/PinnedCertificate.h"
 #include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
@@ -266,16 +266,17 @@ bool WebView2Browser::Navigate(const std::u16string& url) {
     if (!view_)
         return false;
     navigatedInAfterCreated_ = true;
-    const std::u16string& portal = loader_.PortalOrigin();
-    if (url == u"about:blank" && !portal.empty()) {
+    const PageLoad load = PlanPageLoad(loader_.StartedWith(), url);
+    if (load.How == PageLoad::Kind::Preconnect) {
         // Still a blank page, but the runtime connects to the portal now.
-        const HRESULT result =
-            view_->NavigateToString(Wide(Utf8ToUtf16(PreconnectPage(Utf16ToUtf8(portal)))));
+        const HRESULT result = view_->NavigateToString(Wide(Utf8ToUtf16(load.Html)));
         if (FAILED(result))
             LogFailedCall("NavigateToString", result);
         return SUCCEEDED(result);
     }
-    const HRESULT result = view_->Navigate(Wide(url));
+    // An Unstored load is an ordinary navigation on this backend: nothing here keeps the
+    // address out of the runtime's own cache, which lies in the profile folder.
+    const HRESULT result = view_->Navigate(Wide(load.Address));
     if (FAILED(result))
         LogFailedCall("Navigate", result);
     return SUCCEEDED(result);

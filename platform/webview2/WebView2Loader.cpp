@@ -73,16 +73,11 @@ WebView2Loader::~WebView2Loader() {
         FreeLibrary(library_);
 }
 
-void WebView2Loader::SetTrustedCertificate(const std::filesystem::path& pemFile,
-                                           const std::u16string& portalHost) {
-    certificateFile_ = pemFile;
-    portalHost_ = portalHost;
-}
-
-void WebView2Loader::StartWebView2() {
+void WebView2Loader::Start(const BrowserStart& start) {
     if (started_)
         return;
     started_ = true;
+    start_ = start;
     const auto error = RequestEnvironment();
     if (!error)
         return;
@@ -96,10 +91,10 @@ void WebView2Loader::StartWebView2() {
 }
 
 std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
-    if (userDataFolder_.empty())
+    if (start_.ProfileFolder.empty())
         return u"Tarayıcının profil klasörü belirlenmemiş.";
-    if (const auto problem = CheckDataFolder(userDataFolder_))
-        return u"Tarayıcının profil klasörü " + userDataFolder_.u16string() +
+    if (const auto problem = CheckDataFolder(start_.ProfileFolder))
+        return u"Tarayıcının profil klasörü " + start_.ProfileFolder.u16string() +
                u" oluşturulamıyor ya da yazılamıyor; klasöre yazma izni verin ya da programı "
                u"yazabildiğiniz bir klasöre kurun. (" +
                Utf8ToUtf16(*problem) + u")";
@@ -141,7 +136,7 @@ HRESULT WebView2Loader::CallLoaderLibrary(
                         u"değil. Programı yeniden kurun.";
         return E_FAIL;
     }
-    return create(nullptr, userDataFolder_.c_str(), nullptr, handler);
+    return create(nullptr, start_.ProfileFolder.c_str(), nullptr, handler);
 }
 
 HRESULT
@@ -174,20 +169,21 @@ WebView2Loader::CallRuntime(ICoreWebView2CreateCoreWebView2EnvironmentCompletedH
     }
     // A browser process that another copy of the program runs for the same profile is joined,
     // as Microsoft's loader does.
-    return create(true, runtime.kind, userDataFolder_.c_str(), nullptr, handler);
+    return create(true, runtime.kind, start_.ProfileFolder.c_str(), nullptr, handler);
 }
 
 std::optional<std::u16string> WebView2Loader::ReadTrustedCertificate() {
-    if (certificateFile_.empty())
+    if (start_.PinnedCertificate.empty())
         return std::nullopt;
-    std::ifstream in(certificateFile_, std::ios::binary);
+    std::ifstream in(start_.PinnedCertificate, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     auto der = in ? PemCertificateDer(text.str()) : std::nullopt;
     if (der)
-        pin_ = CertificatePin(Utf16ToUtf8(portalHost_), std::move(*der));
+        pin_ = CertificatePin(Utf16ToUtf8(start_.PinnedHost), std::move(*der));
     if (!pin_.PinsAnything())
-        return u"portal.ini'deki TrustedCertificate dosyası " + certificateFile_.u16string() +
+        return u"portal.ini'deki TrustedCertificate dosyası " +
+               start_.PinnedCertificate.u16string() +
                u" okunamadı ya da içinde PEM biçiminde bir sertifika yok.";
     return std::nullopt;
 }

@@ -32,13 +32,7 @@ public:
     WebView2Loader(const WebView2Loader&) = delete;
     WebView2Loader& operator=(const WebView2Loader&) = delete;
 
-    void SetUserDataFolder(const std::filesystem::path& folder) override {
-        userDataFolder_ = folder;
-    }
-    void SetTrustedCertificate(const std::filesystem::path& pemFile,
-                               const std::u16string& portalHost) override;
-    void SetPortalOrigin(const std::u16string& origin) override { portalOrigin_ = origin; }
-    void StartWebView2() override;
+    void Start(const BrowserStart& start) override;
 
     // After the runtime's browser process ended: drops the environment, whose web views the
     // runtime has closed, and asks for a new one the way the start does. Until the answer,
@@ -63,8 +57,8 @@ public:
     }
     // The shared environment; null until Initialized.
     webview2::ICoreWebView2Environment* Environment() const { return environment_.Get(); }
-    // The origin set by SetPortalOrigin; empty when none was set.
-    const std::u16string& PortalOrigin() const { return portalOrigin_; }
+    // What the loader was started with; empty before the start.
+    const BrowserStart& StartedWith() const { return start_; }
     // The certificate portal.ini pins, for the portal host and port; pins nothing when
     // portal.ini names none. Read when the loader starts.
     const CertificatePin& Pin() const { return pin_; }
@@ -88,11 +82,8 @@ private:
 
     Win32Application& application_;
     const std::filesystem::path folder_;
-    std::filesystem::path userDataFolder_;
-    std::filesystem::path certificateFile_;
-    std::u16string portalHost_; // for the pin: portal.ini's Host
+    BrowserStart start_;
     CertificatePin pin_;
-    std::u16string portalOrigin_;
     bool started_ = false;
     HMODULE library_ = nullptr; // the loader library or the runtime's client library
     std::optional<std::u16string> requestError_;

@@ -40,8 +40,9 @@ protected:
 
 TEST_F(LiveCheck, EveryStepPassesWithItsTimeAndTheRunEnds) {
     loader.runtimeDescription = u"Fake runtime 1.2.3";
-    EXPECT_TRUE(loader.started);
-    EXPECT_EQ(loader.userDataFolder, "/app/CustomCache");
+    ASSERT_TRUE(loader.start);
+    EXPECT_EQ(*loader.start, BrowserStart{"/app/CustomCache"})
+        << "the profile alone: no portal to connect to, nothing pinned";
     EXPECT_EQ(app.form->settings.Caption, u"Kolve B2B v3 - Tanılama");
     EXPECT_EQ(components.parentForm, app.form);
 

@@ -34,33 +34,25 @@ protected:
     std::unique_ptr<GtkApplication> application;
 };
 
-TEST_F(DeferredBrowserOnGtk, LoadsTheModuleFromTheMainLoopAndPassesTheSettingsOn) {
-    struct Case {
-        std::filesystem::path certificate; // empty: none set
-        std::u16string host;
-        std::u16string origin; // empty: none set
-    };
-    for (const Case& c : {Case{"/etc/kolve/portal.pem", u"portal.example.com:8443",
-                               u"https://portal.example.com:8443"},
-                          Case{}}) {
+TEST_F(DeferredBrowserOnGtk, LoadsTheModuleFromTheMainLoopAndPassesTheStartOn) {
+    BrowserStart full;
+    full.ProfileFolder = "/opt/kolve/CustomCache";
+    full.PortalOrigin = u"https://portal.example.com:8443";
+    full.SignInPage = u"https://portal.example.com:8443/Login/ClientNew";
+    full.PinnedCertificate = "/etc/kolve/portal.pem";
+    full.PinnedHost = u"portal.example.com:8443";
+    BrowserStart folderOnly;
+    folderOnly.ProfileFolder = "/opt/kolve/CustomCache";
+    for (const BrowserStart& start : {full, folderOnly}) {
         DeferredBrowser deferred(*application, kModule);
-        deferred.SetUserDataFolder("/opt/kolve/CustomCache");
-        if (!c.certificate.empty())
-            deferred.SetTrustedCertificate(c.certificate, c.host);
-        if (!c.origin.empty())
-            deferred.SetPortalOrigin(c.origin);
-        deferred.StartWebView2();
+        deferred.Start(start);
         EXPECT_EQ(deferred.Backend(), nullptr) << "not inside the start";
         EXPECT_FALSE(deferred.Initialized() || deferred.InitializationError());
 
         application->ProcessMessages();
         ASSERT_NE(deferred.Backend(), nullptr);
         FakeLoader& loader = Fake(deferred)->loader;
-        EXPECT_EQ(loader.userDataFolder, "/opt/kolve/CustomCache");
-        EXPECT_EQ(loader.trustedCertificate, c.certificate);
-        EXPECT_EQ(loader.trustedHost, c.host);
-        EXPECT_EQ(loader.portalOrigin, c.origin);
-        EXPECT_TRUE(loader.started);
+        EXPECT_EQ(loader.start, start);
 
         // From then on the outcome is the module loader's.
         EXPECT_FALSE(deferred.Initialized() || deferred.InitializationError());
@@ -76,7 +68,7 @@ TEST_F(DeferredBrowserOnGtk, LoadsTheModuleFromTheMainLoopAndPassesTheSettingsOn
 TEST_F(DeferredBrowserOnGtk, AModuleThatCannotBeLoadedIsAnInitializationErrorNamingIt) {
     const std::filesystem::path missing = dir / "libkolve-browser.so";
     DeferredBrowser deferred(*application, missing);
-    deferred.StartWebView2();
+    deferred.Start(BrowserStart{});
     application->ProcessMessages();
     EXPECT_FALSE(deferred.Initialized());
     EXPECT_TRUE(deferred.InitializationError());
@@ -103,7 +95,7 @@ TEST_F(DeferredBrowserOnGtk, AParentAndABrowserMadeBeforeTheModuleReachTheModule
     EXPECT_FALSE(browser->Navigate(u"https://portal.example.com/"));
     parent->UpdateSize(); // nothing to pass on yet, and no crash
 
-    deferred.StartWebView2();
+    deferred.Start(BrowserStart{});
     application->ProcessMessages();
     FakeBackend& fake = *Fake(deferred);
     EXPECT_FALSE(browser->CreateBrowser(*parent)) << "the module's loader is not ready";

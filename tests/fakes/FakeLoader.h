@@ -15,16 +15,7 @@ public:
 
     explicit FakeLoader(const FakeClock& clock) : clock_(clock) {}
 
-    void SetUserDataFolder(const std::filesystem::path& folder) override {
-        userDataFolder = folder;
-    }
-    void SetTrustedCertificate(const std::filesystem::path& pemFile,
-                               const std::u16string& portalHost) override {
-        trustedCertificate = pemFile;
-        trustedHost = portalHost;
-    }
-    void SetPortalOrigin(const std::u16string& origin) override { portalOrigin = origin; }
-    void StartWebView2() override { started = true; }
+    void Start(const BrowserStart& with) override { start = with; }
 
     bool Initialized() const override { return StateNow() == State::Ready; }
     bool InitializationError() const override { return StateNow() == State::Failed; }
@@ -39,11 +30,7 @@ public:
         outcomeAt = at;
     }
 
-    std::filesystem::path userDataFolder;
-    std::u16string portalOrigin;
-    std::filesystem::path trustedCertificate;
-    std::u16string trustedHost;
-    bool started = false;
+    std::optional<BrowserStart> start; // what Start was given; nothing before it
     std::u16string errorMessage = u"The browser runtime failed.\nSecond line.";
     std::u16string runtimeDescription; // what RuntimeDescription answers
 

@@ -18,7 +18,7 @@ void Require(bool condition) {
         __builtin_trap();
 }
 
-const kolve::LinkConstants kConstants{u"127.0.0.1", u"FuzzPayloadKey0123456789abcdefgh",
+const kolve::LinkConstants kConstants{u"https://127.0.0.1", u"FuzzPayloadKey0123456789abcdefgh",
                                       u"FuzzVector012345", u"Pre5x", u"Sx"};
 
 } // namespace

@@ -255,7 +255,7 @@ TEST(ZelkDB, OwnsPayloadCipherForItsLifetime) {
 }
 
 TEST_F(PayloadCipherTest, EncryptPayloadUsesTheGivenKeyAndTheAnsiBytes) {
-    const LinkConstants constants{u"portal.test", Ascii(kKey), Ascii(kIv), u"PRE01", u"SF"};
+    const LinkConstants constants{u"https://portal.test", Ascii(kKey), Ascii(kIv), u"PRE01", u"SF"};
     TZelkDB dataModule;
     PayloadCipher->AESKey = u"overwritten at every call";
     const std::string base64 = Narrow(EncryptPayload(constants, u"Müşteri ā 漢"));

@@ -6,6 +6,7 @@
 #include "link/SignInLink.h"
 #include "link/UZelkDB.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/settings/PortalSettings.h"
 #include "platform/text/Utf.h"
 #include "tests/link/CryptoOracle.h"
 #include "tests/link/FakeMachinePlatform.h"
@@ -41,8 +42,8 @@ class SignInLinkTest : public ::testing::Test {
 protected:
     void SetUp() override { SetActiveCodePage(1254); }
 
-    const LinkConstants constants_{Utf8ToUtf16(kHost), Utf8ToUtf16(kKey), Utf8ToUtf16(kIv),
-                                   u"Ab#12", u"z9"};
+    const LinkConstants constants_{Utf8ToUtf16("https://" + kHost), Utf8ToUtf16(kKey),
+                                   Utf8ToUtf16(kIv), u"Ab#12", u"z9"};
 
 #ifndef _WIN32
     struct Parsed {
@@ -66,6 +67,18 @@ protected:
     TZelkDB dataModule;
     FakeMachinePlatform machine = FakeMachinePlatform::WorkedExample();
 };
+
+// The browser keeps the addresses of SignInPage with a query off the disk: every link built
+// must be one of them, on the portal's own origin and port.
+TEST_F(SignInLinkTest, OpensTheSignInPageOfThePortalOrigin) {
+    PortalSettings settings;
+    settings.Host = u"portal.test:8443";
+    const LinkConstants constants = LinkConstantsFrom(settings);
+    EXPECT_EQ(constants.PortalOrigin, u"https://portal.test:8443");
+    EXPECT_EQ(SignInPage(constants.PortalOrigin), u"https://portal.test:8443/Login/ClientNew");
+    const std::u16string link = BuildSignInLink(constants_, u"c", u"u", u"p", machine);
+    EXPECT_EQ(link.rfind(SignInPage(constants_.PortalOrigin) + u"?q=", 0), 0u) << Utf16ToUtf8(link);
+}
 
 TEST_F(SignInLinkTest, MatchesAKnownLink) {
     // Made by the Linux build and read back with independent tools: the payload

@@ -1,6 +1,8 @@
-// The browser loader's start: its profile folder and the certificate it trusts.
+// The browser loader's start: its profile folder, the portal it connects to, the sign-in page
+// it keeps off the disk and the certificate it trusts.
 #include <gtest/gtest.h>
 
+#include "platform/text/Utf.h"
 #include "portal/BrowserLoaderStart.h"
 #include "tests/fakes/FakeLoader.h"
 
@@ -12,31 +14,42 @@ TEST(BrowserLoaderStart, ProfileFolderIsCustomCacheBesideTheExecutable) {
     EXPECT_EQ(BrowserUserDataFolder("/"), "/CustomCache");
 }
 
-TEST(BrowserLoaderStart, SetsTheFolderThePortalOriginAndTheTrustedCertificateForHostAndPort) {
-    for (const std::u16string host : {u"portal.example.com", u"127.0.0.1:8443"}) {
+TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCertificate) {
+    struct Case {
+        std::u16string host;
+        std::filesystem::path certificate; // empty: none in portal.ini
+        BrowserStart expected;
+    };
+    const Case cases[] = {
+        {u"portal.example.com",
+         "/etc/kolve/portal.pem",
+         {"/opt/kolve/CustomCache", u"https://portal.example.com",
+          u"https://portal.example.com/Login/ClientNew", "/etc/kolve/portal.pem",
+          u"portal.example.com"}},
+        // The port goes into the origin, the sign-in page and the pin alike.
+        {u"127.0.0.1:8443",
+         "/etc/kolve/portal.pem",
+         {"/opt/kolve/CustomCache", u"https://127.0.0.1:8443",
+          u"https://127.0.0.1:8443/Login/ClientNew", "/etc/kolve/portal.pem", u"127.0.0.1:8443"}},
+        // Without a certificate nothing is pinned: not even the host is passed for it.
+        {u"portal.example.com",
+         {},
+         {"/opt/kolve/CustomCache",
+          u"https://portal.example.com",
+          u"https://portal.example.com/Login/ClientNew",
+          {},
+          {}}},
+    };
+    for (const Case& c : cases) {
         FakeClock clock;
         FakeLoader loader(clock);
         PortalSettings settings;
-        settings.Host = host;
-        settings.TrustedCertificate = "/etc/kolve/portal.pem";
+        settings.Host = c.host;
+        settings.TrustedCertificate = c.certificate;
         StartBrowserLoader(loader, "/opt/kolve", settings);
-        EXPECT_EQ(loader.userDataFolder, "/opt/kolve/CustomCache");
-        EXPECT_EQ(loader.trustedCertificate, "/etc/kolve/portal.pem");
-        EXPECT_EQ(loader.trustedHost, host) << "the port too";
-        EXPECT_EQ(loader.portalOrigin, u"https://" + host);
-        EXPECT_TRUE(loader.started);
+        ASSERT_TRUE(loader.start);
+        EXPECT_EQ(*loader.start, c.expected) << Utf16ToUtf8(c.host);
     }
-}
-
-TEST(BrowserLoaderStart, TrustsNothingExtraWithoutACertificate) {
-    FakeClock clock;
-    FakeLoader loader(clock);
-    PortalSettings settings;
-    settings.Host = u"portal.example.com";
-    StartBrowserLoader(loader, "/opt/kolve", settings);
-    EXPECT_TRUE(loader.trustedCertificate.empty());
-    EXPECT_TRUE(loader.trustedHost.empty());
-    EXPECT_TRUE(loader.started);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 namespace kolve::test {
 namespace {
 
-const LinkConstants kConstants{u"127.0.0.1:8443", u"0123456789abcdefABCDEF0123456789",
+const LinkConstants kConstants{u"https://127.0.0.1:8443", u"0123456789abcdefABCDEF0123456789",
                                u"abcdef0123456789", u"Pre5x", u"Sx"};
 constexpr char16_t kFingerprint[] = u"57B8-8032-4FE8-8296";
 constexpr char16_t kAdapter[] = u"52-60-10-1D-99-90";

@@ -164,11 +164,13 @@ protected:
 
     void StartLoader(const fs::path& certificate = {}) {
         loader = std::make_unique<WebView2Loader>(application, Dir());
-        loader->SetUserDataFolder(Dir() / "CustomCache");
-        loader->SetPortalOrigin(u"https://" + std::u16string(kPortalHost));
-        if (!certificate.empty())
-            loader->SetTrustedCertificate(certificate, kPortalHost);
-        loader->StartWebView2();
+        BrowserStart start;
+        start.ProfileFolder = Dir() / "CustomCache";
+        start.PortalOrigin = u"https://" + std::u16string(kPortalHost);
+        start.SignInPage = start.PortalOrigin + u"/Login/ClientNew";
+        start.PinnedCertificate = certificate;
+        start.PinnedHost = kPortalHost;
+        loader->Start(start);
     }
     std::u16string LoaderError() {
         EXPECT_TRUE(RunUntil([&] { return loader->InitializationError(); })) << Log();
