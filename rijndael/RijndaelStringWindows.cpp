@@ -1,7 +1,8 @@
 // The strings that cross Rijndael.dll's interface on Windows: OLE BSTRs from the system's
 // string allocator (oleaut32), so that a caller's own BSTRs go in and results are freed with
 // SysFreeString as well as with RijndaelStringFree.
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include <oleauto.h>
 

@@ -2,7 +2,8 @@
 // MultiByteToWideChar, with Windows' best-fit replacement. Every code page Windows can report
 // as its ANSI code page works: single-byte ones, the double-byte ones (932, 936, 949, 950) and
 // UTF-8 (65001).
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/codepage/AnsiCodePage.h"
 

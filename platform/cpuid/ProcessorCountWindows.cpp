@@ -1,5 +1,6 @@
 // The processor count on Windows: GetSystemInfo's dwNumberOfProcessors.
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/cpuid/CpuId.h"
 

@@ -4,7 +4,7 @@
 // hashed or encrypted anything (the launcher until sign-in) has not loaded it.
 #include "platform/crypto/Crypto.h"
 
-#include <windows.h>
+#include "platform/win32/Windows.h"
 
 #include <algorithm>
 #include <bcrypt.h>

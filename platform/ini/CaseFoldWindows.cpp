@@ -2,7 +2,7 @@
 // invariant locale, so that the user's language (Turkish dotted and dotless i) plays no part.
 #include "platform/ini/CaseFold.h"
 
-#include <windows.h>
+#include "platform/win32/Windows.h"
 
 namespace kolve {
 

@@ -10,7 +10,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include <aclapi.h>
 

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <vector>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 namespace kolve {
 

@@ -8,7 +8,8 @@
 
 // After our header: nb30.h defines the command and return codes as macros, which would
 // rewrite the constants of the same names there. It needs windows.h before it.
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include <nb30.h>
 

@@ -2,7 +2,7 @@
 // console, or a message box, in that order.
 #include "platform/process/CommandLineAnswer.h"
 
-#include <windows.h>
+#include "platform/win32/Windows.h"
 
 #include <string>
 

@@ -3,7 +3,8 @@
 
 #include <string>
 #include <system_error>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 namespace kolve {
 

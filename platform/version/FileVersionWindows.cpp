@@ -4,7 +4,8 @@
 
 #include <cstdio>
 #include <vector>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/process/ExecutablePath.h"
 

@@ -4,7 +4,7 @@
 // debugger or a debug-output viewer shows it.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32/Windows.h"
 
 namespace kolve {
 

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <vector>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 namespace kolve::webview2 {
 namespace {

@@ -6,7 +6,8 @@
 #pragma once
 
 #include <objbase.h>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 namespace kolve::webview2 {
 

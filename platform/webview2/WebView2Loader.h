@@ -14,7 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/browser/BrowserRuntime.h"
 #include "platform/browser/PinnedCertificate.h"

@@ -3,7 +3,7 @@
 // on every Windows its manifest names. There a window has the system's DPI.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32/Windows.h"
 
 namespace kolve {
 

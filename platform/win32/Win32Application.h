@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/ui/Application.h"
 

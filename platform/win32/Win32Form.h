@@ -8,7 +8,8 @@
 #pragma once
 
 #include <functional>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/ui/Form.h"
 

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <string>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/ui/Application.h"
 

@@ -2,7 +2,7 @@
 // process with the arrow cursor.
 #pragma once
 
-#include <windows.h>
+#include "platform/win32/Windows.h"
 
 namespace kolve {
 

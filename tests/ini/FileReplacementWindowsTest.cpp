@@ -3,7 +3,8 @@
 // that cannot be replaced (a directory, a read-only file, a file another program holds open)
 // fails with IniWriteError and stays as it was.
 #include <gtest/gtest.h>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include <aclapi.h>
 #include <set>

@@ -6,7 +6,9 @@
 #include <set>
 
 #ifdef _WIN32
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
+
 #else
 #include <fcntl.h>
 #include <sys/file.h>

@@ -11,7 +11,8 @@
 #include <iphlpapi.h>
 #include <set>
 #include <vector>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 namespace kolve {
 namespace {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
+
 #endif
 
 #include "tests/support/Process.h"

@@ -6,7 +6,8 @@
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/text/Utf.h"
 

@@ -7,7 +7,8 @@
 
 #include <filesystem>
 #include <string>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 namespace kolve::test {
 

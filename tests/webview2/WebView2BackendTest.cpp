@@ -18,7 +18,8 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/text/Utf.h"
 #include "platform/webview2/WebView2Loader.h"

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"

@@ -6,7 +6,8 @@
 // feed as \n. Exit code 1 when there is no such window, 2 on a wrong command line.
 //   window-texts.exe TITLE
 #include <string>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 namespace {
 

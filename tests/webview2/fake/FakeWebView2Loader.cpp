@@ -37,7 +37,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
 
 #include "platform/text/Utf.h"
 #include "platform/webview2/ComHandler.h"
