@@ -62,8 +62,7 @@ std::u16string PercentEncode(std::u16string_view text) {
             AppendEscapedByte(out, static_cast<unsigned char>(c));
         } else {
             // A surrogate pair is one character of four UTF-8 bytes.
-            const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
-                              text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+            const bool pair = PairStartsAt(text, i);
             for (const char byte : Utf16ToUtf8(text.substr(i, pair ? 2 : 1)))
                 AppendEscapedByte(out, static_cast<unsigned char>(byte));
             i += pair ? 1 : 0;

@@ -105,10 +105,9 @@ std::string AnsiCodePage::ToAnsi(std::u16string_view text) const {
         }
         // A surrogate pair is one character, which no 8-bit code page holds: one "?", as
         // Windows converts it; a lone half is one "?" too.
-        if (unit >= 0xDC00 && unit <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 &&
-            text[i - 1] <= 0xDBFF)
+        if (i > 0 && PairStartsAt(text, i - 1))
             continue;
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
+        if (IsSurrogate(unit)) {
             out += '?';
             continue;
         }

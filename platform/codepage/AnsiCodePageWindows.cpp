@@ -6,16 +6,10 @@
 #include "platform/win32/Windows.h"
 
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/text/Utf.h"
 
 namespace kolve {
 namespace {
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 std::string Encode(UINT codePage, std::u16string_view text) {
     if (text.empty())
@@ -59,7 +53,7 @@ std::string AnsiCodePage::ToAnsi(std::u16string_view text) const {
     std::string out;
     size_t runStart = 0;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (!IsHighSurrogate(text[i]) || !IsLowSurrogate(text[i + 1]))
+        if (!PairStartsAt(text, i))
             continue;
         out += Encode(codePage, text.substr(runStart, i - runStart));
         out += defaultCharacter_;

@@ -24,6 +24,22 @@ inline const wchar_t* Wide(const std::u16string& text) {
 }
 #endif
 
+// UTF-16 surrogates: a high one (U+D800 to U+DBFF) followed by a low one (U+DC00 to U+DFFF)
+// is one character above U+FFFF; either one alone is not a character.
+constexpr bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+constexpr bool IsSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+// Whether a surrogate pair begins at `text[at]`.
+constexpr bool PairStartsAt(std::u16string_view text, size_t at) {
+    return at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]);
+}
+
 // Appends the UTF-8 form of one code point (at most U+10FFFF) to `out`.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
