@@ -12,13 +12,7 @@ if [ ! -x "$linux_bin/kolve-link" ] || [ ! -x "$linux_tests/remembered-helper" ]
     exit 77
 fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 # Windows programs see this machine's root folder as drive Z:.
 win_path() { printf 'Z:%s' "$1"; }
@@ -89,4 +83,4 @@ loaded=$("$work/linux/remembered-helper" load)
     fail "the Linux build reads the Windows vqr.ini as '$loaded'"
 
 echo "$failures failed"
-[ "$failures" -eq 0 ]
+end_checks

@@ -14,13 +14,7 @@ windows7_libraries=(advapi32.dll bcrypt.dll comctl32.dll gdi32.dll kernel32.dll 
     netapi32.dll ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll
     version.dll rijndael.dll)
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 # "library function" lines of a program's import table.
 imports() {
@@ -72,5 +66,5 @@ for program in "$@"; do
     echo "$name: $(wc -l <"$work/imports") functions imported, from $(cut -d' ' -f1 "$work/imports" | sort -u | wc -l) libraries"
 done
 
-[ "$failures" -eq 0 ] || exit 1
+end_checks
 echo "every import is one Windows 7 SP1 has"
