@@ -1,6 +1,23 @@
 // BrowserBackend: the browser's loader and component factory as one object, which the
 // WebKitGTK browser module hands out. The launcher loads that module only once its dialog is
 // on screen (DeferredBrowser), so that binding WebKit's many libraries does not delay it.
+//
+// The WebKitGTK backend. WebKitGTK is a browser engine without a browser around it, so the
+// everyday behaviour of a browser is built here, a file each:
+//  - the loader and its profile (WebKitLoader, OwnerOnlyProfile) and the late loading of the
+//    module (DeferredBrowser);
+//  - the page load BrowserStart plans: the blank page's preconnect, the sign-in link kept off
+//    the disk (UnstoredLoads);
+//  - the pinned certificate, checked again as each page commits, and the certificate error
+//    page (CertificateErrors);
+//  - pop-up windows (PopupWindows, PopupWindow); page dialogs and HTTP sign-in (PageDialogs);
+//  - browser keys, find and print (BrowserKeys, FindBar); permission questions
+//    (Permissions); links for other programs (ExternalLinks);
+//  - the recovery page after a page process stopped (CrashRecovery); the page for a server
+//    that cannot be reached (UnreachablePages); the second try of a load WebKit cancelled by
+//    itself (CancelledLoads); downloads and their notice (Downloads, DownloadNotice).
+// Left to WebKitGTK: rendering, networking and TLS, cookies and the cache, history, the
+// context menu and the print dialog.
 #pragma once
 
 #include "platform/browser/WebViewComponents.h"

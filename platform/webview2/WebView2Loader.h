@@ -6,6 +6,20 @@
 // loaded by its full path. The environment, or the reason there is none, arrives later on the
 // user-interface thread through the message loop. After the runtime's browser process ended, the
 // same route gives a new environment.
+//
+// The WebView2 backend. The runtime is a whole browser (Edge's), so this backend builds only
+// what differs from Edge's own behaviour or what Edge cannot know:
+//  - the loader: the runtime found without Microsoft's loader library (RuntimeLocation), the
+//    profile folder checked, a new environment after the browser process ended;
+//  - the page load BrowserStart plans: the blank page's preconnect (WebView2Browser). A
+//    sign-in link is loaded as any page: the runtime's cache keeps it by its own rules;
+//  - the pinned certificate, judged by CertificatePin (WebView2Browser);
+//  - the recovery page after a page or browser process failed (WebView2CrashRecovery);
+//  - failed calls noted on the debug output (FailureLog); COM plumbing (ComHandler) and the
+//    interfaces, declared from the published reference (WebView2Interfaces).
+// Left to the runtime, as Edge does them: pop-up windows, page dialogs and HTTP sign-in,
+// browser keys with find, zoom and print, permission questions, links for other programs,
+// downloads, the pages for a server that cannot be reached and for a certificate error.
 #pragma once
 
 #include <filesystem>
