@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <sstream>
 
 #include "link/WOEncryption.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "tests/e2e/harness/DiagnosisReport.h"
+#include "tests/e2e/harness/ProgramWindows.h"
+#include "tests/e2e/harness/SignInSteps.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/e2e/harness/WinePrefix.h"
 #include "tests/support/Process.h"
@@ -25,9 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWindowTimeoutMs = 60000;
-constexpr auto kExitTimeout = std::chrono::seconds(30);
-const std::string kDialogTitle = "^Kolve Otomotiv - Q7RN$";
 const std::string kPortalTitle = "^Kolve Q7RN";
 const std::string kApplicationTitle = "^Kolve B2B v3$";
 const fs::path kWindowsBin = KOLVE_WINDOWS_BIN_DIR;
@@ -35,10 +35,6 @@ const fs::path kFakeWebView2 = KOLVE_WINDOWS_FAKE_WEBVIEW2_DIR;
 const fs::path kFakeRuntime = KOLVE_WINDOWS_FAKE_RUNTIME_DIR;
 const fs::path kZip = fs::path(KOLVE_WINDOWS_PACKAGE_DIR) /
                       ("kolve-b2b-" + std::string(KOLVE_VERSION) + "-windows-x64.zip");
-
-// Points inside the dialog's client area at 100 % (pnlLogin lies at 2, 88).
-constexpr int kRememberBoxX = 2 + 21 + 8, kRememberBoxY = 88 + 135 + 9;
-constexpr int kCustomerEditX = 2 + 117 + 40, kCustomerEditY = 88 + 38 + 12;
 
 const std::string kSettings = "[portal]\r\nHost=portal.example.com\r\n"
                               "PayloadKey=Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa\r\n"
@@ -78,10 +74,7 @@ protected:
     // Turkish one, so that Wine reports that locale's ANSI code page.
     std::unique_ptr<ChildProcess> Start(const std::string& logName,
                                         const std::string& locale = "") {
-        std::map<std::string, std::string> env = Prefix().Env();
-        for (const auto& [name, value] : display->Env())
-            if (name == "DISPLAY")
-                env[name] = value;
+        std::map<std::string, std::string> env = Prefix().EnvOn(*display);
         if (!locale.empty()) {
             env["LC_ALL"] = locale;
             env["LOCPATH"] = GeneratedLocales().string();
@@ -110,53 +103,19 @@ protected:
     fs::path launcher() const { return app / "kolve-b2b.exe"; }
 
     std::string WaitFor(const std::string& titleRegex, ChildProcess& process) {
-        const auto id = display->WaitForWindow(titleRegex, kWindowTimeoutMs);
-        EXPECT_TRUE(id.has_value()) << "no window " << titleRegex << "\n" << process.Errors();
-        return id.value_or("");
+        return ExpectWindow(*display, titleRegex, process);
     }
-    bool Gone(const std::string& titleRegex) {
-        return WaitUntil([&] { return !display->FindWindow(titleRegex); },
-                         std::chrono::seconds(15));
-    }
-
-    void Activate(const std::string& id) {
-        display->Run("xdotool", {"windowactivate", "--sync", id});
-    }
-    void Type(const std::string& text) { display->Run("xdotool", {"type", "--delay", "40", text}); }
-    void Key(const std::string& keys) { display->Run("xdotool", {"key", "--delay", "80", keys}); }
-    void Click(const std::string& id, int x, int y) {
-        display->Run("xdotool", {"mousemove", "--window", id, std::to_string(x), std::to_string(y),
-                                 "click", "1"});
-    }
-
-    // Fills the three fields from the customer code edit on, Enter after each.
-    void TypeSignIn(const std::string& customer, const std::string& user,
-                    const std::string& password) {
-        Type(customer);
-        Key("Return");
-        Type(user);
-        Key("Return");
-        Type(password);
-        Key("Return");
+    SignInSteps Dialog(const std::string& dialog) const {
+        return SignInSteps(*display, dialog, kWinePace);
     }
 
     // Waits for the box and closes it with Enter; returns the texts of the boxes so far.
     std::vector<std::string> AnswerBox(const std::string& titleRegex, ChildProcess& process) {
-        const std::string box = WaitFor(titleRegex, process);
-        EXPECT_FALSE(box.empty());
-        if (!box.empty()) {
-            display->SendKey(box, "Return");
-            EXPECT_TRUE(Gone(titleRegex)) << titleRegex;
-        }
+        kolve::test::AnswerBox(*display, titleRegex, process);
         return TracedMessageBoxTexts(process.Errors());
     }
-
-    void KeepScreenshot(const std::string& id, const std::string& name) {
-        const auto folder = fs::path(KOLVE_BUILD_DIR) / "screenshots";
-        fs::create_directories(folder);
-        EXPECT_TRUE(WaitUntil([&] { return display->Screenshot(id, folder / name) > 16; },
-                              std::chrono::seconds(30)))
-            << name;
+    void CloseAndExpectExitZero(const std::string& window, ChildProcess& process) {
+        kolve::test::CloseAndExpectExitZero(*display, window, process);
     }
 
     std::string RememberedFile() const { return ReadFile(app / "vqr.ini"); }
@@ -177,12 +136,9 @@ TEST_F(WindowsLauncherEndToEnd, SignsInWithTurkishLettersRemembersAndSignsInAgai
     const auto first = Start("first");
     const std::string dialog = WaitFor(kDialogTitle, *first);
     ASSERT_FALSE(dialog.empty());
-    KeepScreenshot(dialog, "windows-sign-in-dialog.png");
+    KeepScreenshot(*display, dialog, "windows-sign-in-dialog.png");
 
-    Activate(dialog);
-    Click(dialog, kRememberBoxX, kRememberBoxY); // "Beni Hatırla"
-    Click(dialog, kCustomerEditX, kCustomerEditY);
-    TypeSignIn("  C1001 ", "şahin", "Şifre 123");
+    Dialog(dialog).SignIn("  C1001 ", "şahin", "Şifre 123");
 
     // The dialog hands over; the portal window, as it is shown, says what its browser lacks
     // and where to get it.
@@ -195,7 +151,9 @@ TEST_F(WindowsLauncherEndToEnd, SignsInWithTurkishLettersRemembersAndSignsInAgai
         << ::testing::PrintToString(texts);
     const std::string portalWindow = WaitFor(kPortalTitle, *first);
     ASSERT_FALSE(portalWindow.empty());
-    EXPECT_TRUE(Gone(kDialogTitle)) << "the dialog hides after the hand-over";
+    EXPECT_TRUE(
+        WaitUntil([&] { return !display->FindWindow(kDialogTitle); }, std::chrono::seconds(15)))
+        << "the dialog hides after the hand-over";
 
     // The codes as typed, in code page 1254; the password encrypted; the five keys in order.
     const std::string stored = RememberedFile();
@@ -209,25 +167,19 @@ TEST_F(WindowsLauncherEndToEnd, SignsInWithTurkishLettersRemembersAndSignsInAgai
                                                    "ifre"})
         EXPECT_EQ(stored.find(secret), std::string::npos);
 
-    ASSERT_EQ(display->CloseWindow(portalWindow, *first, kExitTimeout), std::optional<int>(0))
-        << first->Errors();
+    ASSERT_TRUE(kolve::test::CloseAndExpectExitZero(*display, portalWindow, *first));
 
     // Second start: the dialog opens filled; Tab twice reaches the password edit, which holds
     // the placeholder for the remembered password, and Enter signs in with it.
     const auto second = Start("second");
     const std::string filled = WaitFor(kDialogTitle, *second);
     ASSERT_FALSE(filled.empty());
-    Activate(filled);
-    Click(filled, kCustomerEditX, kCustomerEditY);
-    Key("Tab");
-    Key("Tab");
-    Key("Return");
+    Dialog(filled).SubmitAsFilled();
     AnswerBox(kApplicationTitle, *second);
     const std::string again = WaitFor(kPortalTitle, *second);
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(RememberedFile(), stored) << "a remembered password leaves the file as it was";
-    EXPECT_EQ(display->CloseWindow(again, *second, kExitTimeout), std::optional<int>(0))
-        << second->Errors();
+    CloseAndExpectExitZero(again, *second);
 }
 
 TEST_F(WindowsLauncherEndToEnd, TypingStraightAfterTheDialogOpensGoesIntoTheCustomerCode) {
@@ -235,8 +187,9 @@ TEST_F(WindowsLauncherEndToEnd, TypingStraightAfterTheDialogOpensGoesIntoTheCust
     const std::string dialog = WaitFor(kDialogTitle, *run);
     ASSERT_FALSE(dialog.empty());
     // No click: the keyboard alone, from the moment the dialog is on screen.
-    Key("alt+b"); // "Beni Hatırla"
-    TypeSignIn("ACME-7", "ali", "pw");
+    const SignInSteps steps = Dialog(dialog);
+    steps.Key("alt+b"); // "Beni Hatırla"
+    steps.TypeFields("ACME-7", "ali", "pw");
     AnswerBox(kApplicationTitle, *run);
     EXPECT_EQ(RememberedFile().rfind("[vqr]\r\nRememberMe=1\r\nCompany=ACME-7\r\nUser=ali\r\n", 0),
               0u)
@@ -247,32 +200,29 @@ TEST_F(WindowsLauncherEndToEnd, AnEmptyFieldIsNamedAndTheFocusGoesBackToIt) {
     const auto run = Start("empty");
     const std::string dialog = WaitFor(kDialogTitle, *run);
     ASSERT_FALSE(dialog.empty());
-    Activate(dialog);
-    Click(dialog, kRememberBoxX, kRememberBoxY);
-    Click(dialog, kCustomerEditX, kCustomerEditY);
-    TypeSignIn("ACME-7", "", ""); // Enter in the empty password edit submits
+    const SignInSteps steps = Dialog(dialog);
+    steps.SignIn("ACME-7", "", ""); // Enter in the empty password edit submits
     const auto texts = AnswerBox("^Uyarı$", *run);
     EXPECT_EQ(texts, std::vector<std::string>{"Kullanıcı Kodu Girilmemiş!"});
     EXPECT_FALSE(fs::exists(app / "vqr.ini"));
 
     // The focus is back in the user code edit: what is typed now lands there.
-    Type("ali");
-    Key("Return");
-    Type("pw");
-    Key("Return");
+    steps.Type("ali");
+    steps.Key("Return");
+    steps.Type("pw");
+    steps.Key("Return");
     AnswerBox(kApplicationTitle, *run);
     const std::string portalWindow = WaitFor(kPortalTitle, *run);
     ASSERT_FALSE(portalWindow.empty());
     EXPECT_NE(RememberedFile().find("\r\nUser=ali\r\n"), std::string::npos) << RememberedFile();
-    EXPECT_EQ(display->CloseWindow(portalWindow, *run, kExitTimeout), std::optional<int>(0));
+    CloseAndExpectExitZero(portalWindow, *run);
 }
 
 TEST_F(WindowsLauncherEndToEnd, ClosingTheDialogEndsTheRunAndWritesNothing) {
     const auto run = Start("close");
     const std::string dialog = WaitFor(kDialogTitle, *run);
     ASSERT_FALSE(dialog.empty());
-    EXPECT_EQ(display->CloseWindow(dialog, *run, kExitTimeout), std::optional<int>(0))
-        << run->Errors();
+    CloseAndExpectExitZero(dialog, *run);
     EXPECT_FALSE(fs::exists(app / "vqr.ini"));
 }
 
@@ -301,14 +251,12 @@ TEST_F(WindowsLauncherEndToEnd, AtTwiceTheDpiTheDialogIsTwiceAsLarge) {
     const auto run = Start("large");
     const std::string dialog = WaitFor(kDialogTitle, *run);
     ASSERT_FALSE(dialog.empty());
-    KeepScreenshot(dialog, "windows-sign-in-dialog-200.png");
-    std::istringstream geometry(display->Run("xdotool", {"getwindowgeometry", "--shell", dialog}));
-    std::map<std::string, int> size;
-    for (std::string line; std::getline(geometry, line);)
-        if (const size_t eq = line.find('='); eq != std::string::npos)
-            size[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-    EXPECT_GE(size["WIDTH"], 2 * 994) << "the client area at 200 %";
-    EXPECT_GE(size["HEIGHT"], 2 * 591);
+    KeepScreenshot(*display, dialog, "windows-sign-in-dialog-200.png");
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(display->WindowSize(dialog).c_str(), "%dx%d", &width, &height), 2)
+        << display->WindowSize(dialog);
+    EXPECT_GE(width, 2 * 994) << "the client area at 200 %";
+    EXPECT_GE(height, 2 * 591);
 }
 
 TEST_F(WindowsLauncherEndToEnd, VersionAndHelpGoToARedirectedOutputAndExitZero) {
@@ -332,11 +280,9 @@ TEST_F(WindowsLauncherEndToEnd, VersionAndHelpGoToARedirectedOutputAndExitZero) 
 TEST_F(WindowsLauncherEndToEnd, AnAnswerWithNowhereToGoIsShownInABoxCaptionedWithTheTitle) {
     // Its output goes nowhere that can take text (a device, not a console), as when it is
     // started from the desktop: the answer comes in a box.
-    std::map<std::string, std::string> env = Prefix().Env();
-    env["DISPLAY"] = display->Env().at("DISPLAY");
     ChildProcess run("/bin/sh",
-                     {"-c", "exec wine \"$0\" --version >/dev/null", launcher().string()}, env,
-                     dir / "nowhere");
+                     {"-c", "exec wine \"$0\" --version >/dev/null", launcher().string()},
+                     Prefix().EnvOn(*display), dir / "nowhere");
     const auto texts = AnswerBox(kApplicationTitle, run);
     ASSERT_EQ(texts.size(), 1u) << run.Errors();
     EXPECT_TRUE(std::regex_match(texts[0], std::regex("kolve-b2b [0-9]+(\\.[0-9]+){3}\n?")))
@@ -375,17 +321,17 @@ protected:
         EXPECT_FALSE(dialog.empty());
         if (dialog.empty())
             return run;
-        Activate(dialog);
+        const SignInSteps steps = Dialog(dialog);
+        steps.Activate();
         // The first click may only activate the dialog under Wine; the second places the
         // caret in the customer code edit.
-        Click(dialog, kCustomerEditX, kCustomerEditY);
-        Click(dialog, kCustomerEditX, kCustomerEditY);
-        TypeSignIn("C1001", "ali", "Sifre-1");
+        steps.ClickCustomerCode();
+        steps.ClickCustomerCode();
+        steps.TypeFields("C1001", "ali", "Sifre-1");
         return run;
     }
     void CloseAndExpectExitZero(const std::string& window, ChildProcess& run) {
-        EXPECT_EQ(display->CloseWindow(window, run, kExitTimeout), std::optional<int>(0))
-            << run.Errors();
+        WindowsLauncherEndToEnd::CloseAndExpectExitZero(window, run);
         EXPECT_FALSE(LogHas("WRONG THREAD")) << FakeLog();
     }
 
@@ -528,12 +474,12 @@ TEST_P(WindowsCodePage, FillsStoresAndSignsInWithTheCodesInThatCodePage) {
     const auto run = Start("codepage", GetParam().locale);
     const std::string dialog = WaitFor(kDialogTitle, *run);
     ASSERT_FALSE(dialog.empty()) << run->Errors();
-    Activate(dialog);
-    Click(dialog, kCustomerEditX, kCustomerEditY);
-    Key("Tab");
-    Key("Tab");
-    Type("Sifre-1");
-    Key("Return");
+    const SignInSteps steps = Dialog(dialog);
+    steps.Activate();
+    steps.ClickCustomerCode();
+    steps.TabToPassword();
+    steps.Type("Sifre-1");
+    steps.Key("Return");
     const std::string window = WaitFor("^Kolve Q7RN - Portal C1001$", *run);
     ASSERT_FALSE(window.empty()) << FakeLog() << run->Errors();
 
@@ -611,12 +557,8 @@ protected:
     };
 
     Diagnosis Diagnose() {
-        std::map<std::string, std::string> env = Prefix().Env();
-        for (const auto& [name, value] : display->Env())
-            if (name == "DISPLAY")
-                env[name] = value;
-        const ProcessResult result =
-            RunProcess("/usr/bin/wine", {launcher().string(), "--diagnose"}, "", env);
+        const ProcessResult result = RunProcess(
+            "/usr/bin/wine", {launcher().string(), "--diagnose"}, "", Prefix().EnvOn(*display));
         return {result.exitCode, TextOutput(result.out)};
     }
 };
