@@ -7,18 +7,14 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/e2e/harness/DemoPortalServer.h"
+#include "tests/e2e/harness/PortalWindowFixture.h"
 #include "tests/e2e/harness/ProcessTree.h"
-#include "tests/e2e/harness/ProgramUnderTest.h"
-#include "tests/e2e/harness/TestDisplay.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/harness/ProgramWindows.h"
 
 namespace kolve::test {
 namespace {
 
-constexpr int kWindowTimeoutMs = 60000;
 constexpr auto kEffectTimeout = std::chrono::seconds(30);
-constexpr auto kExitTimeout = std::chrono::seconds(30);
 constexpr char kCaptionPrefix[] = "Kolve Q7RN - ";
 
 // What the demo download holds: every byte value, four times.
@@ -31,22 +27,15 @@ std::string DemoDownloadBytes() {
     return bytes;
 }
 
-class BrowserBehaviour : public ::testing::Test {
+class BrowserBehaviour : public PortalWindowFixture {
 protected:
-    TempDir dir;
-    TestDisplay display{dir / "display"};
-    DemoPortalServer portal{dir / "portal"};
-    std::filesystem::path program =
-        InstallProgram(std::filesystem::path(KOLVE_TEST_BIN_DIR) / "kolve-portal-window",
-                       dir / "app", portal.PortalIni());
     std::unique_ptr<ChildProcess> window;
     std::string id; // the portal window
 
     // Opens the portal window on `address` and waits for the page title `title` (a regular
     // expression) in its caption; for any caption of the portal window when `title` is empty.
     void Open(const std::string& address, const std::string& title) {
-        window = std::make_unique<ProgramUnderTest>(program, std::vector<std::string>{address},
-                                                    display.Env(), dir / "window");
+        window = StartPortalWindow(address, "window");
         const std::string caption =
             title.empty() ? "^Kolve Q7RN( - .*)?$" : "^" + RegexQuote(kCaptionPrefix) + title + "$";
         const auto found = display.WaitForWindow(caption, kWindowTimeoutMs);
@@ -92,10 +81,7 @@ protected:
         return display.WaitForWindow("^" + title + "$", kWindowTimeoutMs);
     }
 
-    void CloseAndExpectCleanExit() {
-        EXPECT_EQ(display.CloseWindow(id, *window, kExitTimeout), std::optional<int>(0))
-            << window->Errors();
-    }
+    void CloseAndExpectCleanExit() { CloseAndExpectExitZero(display, id, *window); }
 
     // Ends the portal window's page processes the way a crash would.
     void KillPageProcesses() {
@@ -131,10 +117,7 @@ TEST_F(BrowserBehaviour, PopUpsOpenAsSizedWindowsWithTheirTitleAndTheOpenersCook
         ASSERT_TRUE(PressUntil(id, c.key, [&] {
             return (popup = display.FindWindow("^" + RegexQuote(popupTitle) + "$")).has_value();
         })) << window->Errors();
-        EXPECT_NE(
-            display.Run("xdotool", {"getwindowgeometry", *popup}).find("Geometry: " + c.geometry),
-            std::string::npos)
-            << display.Run("xdotool", {"getwindowgeometry", *popup});
+        EXPECT_EQ(display.WindowSize(*popup), c.geometry);
         ASSERT_TRUE(PressUntil(*popup, c.closeKey, [&] {
             return !display.FindWindow("^" + RegexQuote(popupTitle) + "$");
         }));
@@ -211,7 +194,7 @@ TEST_F(BrowserBehaviour, PageDialogsAreModalWindowsAndTheirAnswerResumesThePage)
                   std::string::npos);
         EXPECT_NE(display.Run("xprop", {"-id", *dialog, "_NET_WM_STATE"}).find("MODAL"),
                   std::string::npos);
-        display.Run("xdotool", {"windowactivate", "--sync", *dialog});
+        display.Activate(*dialog);
         std::vector<std::string> keys{"key", "--clearmodifiers"};
         std::istringstream answer(c.answer);
         for (std::string key; answer >> key;)
@@ -226,11 +209,11 @@ TEST_F(BrowserBehaviour, HttpAuthenticationAsksForUserAndPassword) {
     Open(PortalPage("/demo/auth"), "");
     const auto dialog = WaitForDialog("Oturum açın");
     ASSERT_TRUE(dialog.has_value()) << window->Errors();
-    display.Run("xdotool", {"windowactivate", "--sync", *dialog});
-    display.Run("xdotool", {"type", "demo"});
-    display.Run("xdotool", {"key", "Tab"});
-    display.Run("xdotool", {"type", "demo"});
-    display.Run("xdotool", {"key", "Return"});
+    display.Activate(*dialog);
+    display.Type("demo");
+    display.Key("Tab");
+    display.Type("demo");
+    display.Key("Return");
     WaitForPageTitle("Kolve Portal - authenticated demo");
     EXPECT_NE(portal.Log().find("GET /demo/auth 401"), std::string::npos) << portal.Log();
     CloseAndExpectCleanExit();
@@ -299,10 +282,10 @@ TEST_F(BrowserBehaviour, KeysReloadZoomAndGoBackAndForward) {
     // Ctrl+F opens the find bar; the match it finds becomes the page's selection. Escape
     // closes the bar and gives the keys back to the page.
     display.SendKey(id, "ctrl+f");
-    display.Run("xdotool", {"type", "--delay", "50", "NeeDle"});
-    display.Run("xdotool", {"key", "Return"});
+    display.Type("NeeDle", {50, 50});
+    display.Key("Return");
     WaitForPageTitle("Kolve Portal - keys 2 load 6 .* found needle");
-    display.Run("xdotool", {"key", "Escape"});
+    display.Key("Escape");
     EXPECT_TRUE(PressUntil(id, "F5", [&] {
         return std::regex_match(PageTitle(), std::regex("Kolve Portal - keys 2 load 7 .*"));
     })) << PageTitle();
@@ -400,9 +383,9 @@ TEST_F(BrowserBehaviour, AFileInputOpensTheFileChooserAndUploadsTheChosenFile) {
     ASSERT_TRUE(PressUntil(id, "f", [&] {
         return (chooser = display.FindWindow("^Select File$")).has_value();
     })) << window->Errors();
-    display.Run("xdotool", {"windowactivate", "--sync", *chooser});
-    display.Run("xdotool", {"key", "ctrl+l"});
-    display.Run("xdotool", {"type", file.string()});
+    display.Activate(*chooser);
+    display.Key("ctrl+l");
+    display.Type(file.string());
     // The first Return may only accept the location field's completion.
     EXPECT_TRUE(
         PressUntil(*chooser, "Return", [&] { return !display.FindWindow("^Select File$"); }));

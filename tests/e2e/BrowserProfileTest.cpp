@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 
 #include "tests/e2e/harness/DemoPortalServer.h"
+#include "tests/e2e/harness/PortalWindowFixture.h"
 #include "tests/e2e/harness/ProgramUnderTest.h"
+#include "tests/e2e/harness/ProgramWindows.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/TempDir.h"
 
@@ -18,9 +20,6 @@ namespace kolve::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kWindowTimeoutMs = 60000;
-constexpr auto kExitTimeout = std::chrono::seconds(30);
 
 mode_t ModeOf(const fs::path& path) {
     struct stat info {};
@@ -71,8 +70,7 @@ protected:
         ASSERT_TRUE(id.has_value()) << "no window " << title << "\n" << window.Errors();
         if (whileOpen)
             whileOpen(*id);
-        EXPECT_EQ(display.CloseWindow(*id, window, kExitTimeout), std::optional<int>(0))
-            << window.Errors();
+        CloseAndExpectExitZero(display, *id, window);
     }
 
     void SignInAndClose() {
@@ -84,8 +82,7 @@ protected:
     DemoPortalServer portal{dir / "portal", 0, {{"KOLVE_DEMO_CACHE_CONTROL", kCaching}}};
     fs::path app = dir / "app";
     fs::path profile = app / "CustomCache";
-    fs::path program = InstallProgram(fs::path(KOLVE_TEST_BIN_DIR) / "kolve-portal-window", app,
-                                      portal.PortalIni());
+    fs::path program = InstallPortalWindow(app, portal.PortalIni());
     static constexpr char kCaching[] = "private, max-age=3600";
 };
 

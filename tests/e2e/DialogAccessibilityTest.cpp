@@ -99,14 +99,10 @@ protected:
     // Keys as a keyboard gives them to the focused window ("Tab", "alt+b"), or text typed.
     // xdotool runs beside the main loop, which has to go on to receive them.
     void Press(const std::string& keysym) {
-        keys = std::async(std::launch::async, [this, keysym] {
-            display.Run("xdotool", {"key", keysym});
-        });
+        keys = std::async(std::launch::async, [this, keysym] { display.Key(keysym); });
     }
     void Type(const std::string& text) {
-        keys = std::async(std::launch::async, [this, text] {
-            display.Run("xdotool", {"type", "--delay", "25", text});
-        });
+        keys = std::async(std::launch::async, [this, text] { display.Type(text); });
     }
 
     // The control that has the keyboard focus, by its name on the dialog.

@@ -1,15 +1,18 @@
-// The GTK layer on a real display: the default exception handling, message boxes, timers and
-// form events. Each test runs in its own process with its own Xvfb and openbox; the test
-// reads open message boxes from inside the nested loop that shows them.
+// The GTK backend of the user-interface seam on a real display: it supplies the backend to the
+// seam's contract (tests/platform/ui/UiSeamContractTest.cpp) and holds what only GTK shows, the
+// exception of no known kind and the message boxes' kinds, signs and button. Each test runs in
+// its own process with its own Xvfb and openbox; the test reads open message boxes from inside
+// the nested loop that shows them.
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <stdexcept>
 
 #include "platform/gtk/GLibHandles.h"
 #include "platform/gtk/GtkApplication.h"
 #include "platform/gtk/GtkForm.h"
+#include "platform/text/Utf.h"
 #include "tests/e2e/harness/TestDisplay.h"
+#include "tests/platform/ui/UiBackendUnderTest.h"
 #include "tests/support/TempDir.h"
 
 namespace kolve::test {
@@ -80,19 +83,21 @@ SeenBox Read(GtkMessageDialog* box) {
     return seen;
 }
 
-class GtkLayer : public ::testing::Test {
-protected:
-    void SetUp() override {
+// The GTK application on a display of its own, its message boxes noted and closed every 50 ms.
+class GtkBackend : public UiBackendUnderTest {
+public:
+    GtkBackend() {
         display.UseInThisProcess();
         application = std::make_unique<GtkApplication>();
         application->SetTitle(u"Kolve B2B v3");
-        // Every 50 ms: note and close the message boxes that are open.
         closer.Timeout(50, [this] {
             GList* windows = gtk_window_list_toplevels();
             for (GList* window = windows; window; window = window->next)
                 if (GTK_IS_MESSAGE_DIALOG(window->data) &&
                     gtk_widget_get_mapped(GTK_WIDGET(window->data))) {
                     boxes.push_back(Read(GTK_MESSAGE_DIALOG(window->data)));
+                    seen.push_back(
+                        {Utf8ToUtf16(boxes.back().title), Utf8ToUtf16(boxes.back().text)});
                     gtk_dialog_response(GTK_DIALOG(window->data), GTK_RESPONSE_OK);
                 }
             g_list_free(windows);
@@ -100,6 +105,32 @@ protected:
         });
     }
 
+    Application& App() override { return *application; }
+    void Run() override { application->Run(); }
+    const Form* MainForm() const override { return application->MainForm(); }
+    const std::vector<SeenMessageBox>& Boxes() const override { return seen; }
+    // alt+F4 to the window, which the window manager has on the screen by now.
+    void CloseAsUser(Form& form) override {
+        const auto id =
+            display.WaitForWindow("^" + RegexQuote(Utf16ToUtf8(form.Caption())) + "$", 30000);
+        EXPECT_TRUE(id.has_value());
+        if (id)
+            display.SendKey(*id, "alt+F4");
+    }
+
+    TempDir dir;
+    TestDisplay display{dir.Path()};
+    std::unique_ptr<GtkApplication> application;
+    std::vector<SeenBox> boxes; // with what only GTK's boxes show
+    std::vector<SeenMessageBox> seen;
+    MainLoopSource closer;
+};
+
+INSTANTIATE_TEST_SUITE_P(Gtk, UiSeamContract, ::testing::Values(BackendNamed<GtkBackend>("Gtk")),
+                         BackendName);
+
+class GtkLayer : public ::testing::Test {
+protected:
     // Ends the run after `ms` even when the test goes wrong.
     void EndRunAfter(unsigned ms) {
         ender.Timeout(ms, [this] {
@@ -108,35 +139,11 @@ protected:
         });
     }
 
-    TempDir dir;
-    TestDisplay display{dir.Path()};
-    std::unique_ptr<GtkApplication> application;
-    std::vector<SeenBox> boxes;
-    MainLoopSource closer, ender, step;
+    GtkBackend backend;
+    std::unique_ptr<GtkApplication>& application = backend.application;
+    std::vector<SeenBox>& boxes = backend.boxes;
+    MainLoopSource ender;
 };
-
-TEST_F(GtkLayer, AnExceptionEscapingAHandlerIsShownCaptionedWithTheTitleAndTheRunGoesOn) {
-    auto thrower = application->CreateTimer(20);
-    thrower->OnTimer = [&] {
-        thrower->SetEnabled(false);
-        throw std::runtime_error("Bağlantı kurulamadı <1>");
-    };
-    int laterTicks = 0;
-    auto later = application->CreateTimer(400);
-    later->OnTimer = [&] {
-        ++laterTicks;
-        application->Terminate();
-    };
-    thrower->SetEnabled(true);
-    later->SetEnabled(true);
-    EndRunAfter(30000);
-    application->Run();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "Kolve B2B v3");
-    EXPECT_EQ(boxes[0].text, "Bağlantı kurulamadı <1>");
-    EXPECT_EQ(boxes[0].type, GTK_MESSAGE_ERROR);
-    EXPECT_EQ(laterTicks, 1) << "the program goes on after the box";
-}
 
 TEST_F(GtkLayer, AnExceptionOfNoKnownKindIsShownWithATurkishText) {
     auto thrower = application->CreateTimer(20);
@@ -198,54 +205,6 @@ TEST_F(GtkLayer, MessageBoxesShowTheirSignInColourAndATamamButtonInAnyLanguage) 
         EXPECT_EQ(boxes[i].yellow > 150, cases[i].yellow) << i << ": " << boxes[i].yellow;
         EXPECT_EQ(boxes[i].red > 150, cases[i].red) << i << ": " << boxes[i].red;
     }
-}
-
-TEST_F(GtkLayer, TimersRepeatUntilDisabledAndAOneShotFiresOnce) {
-    auto periodic = application->CreateTimer(30);
-    auto oneShot = application->CreateTimer(30);
-    int periodicTicks = 0, oneShotTicks = 0;
-    periodic->OnTimer = [&] {
-        if (++periodicTicks == 3)
-            periodic->SetEnabled(false);
-    };
-    oneShot->OnTimer = [&] {
-        ++oneShotTicks;
-        oneShot->SetEnabled(false);
-    };
-    EXPECT_FALSE(periodic->Enabled());
-    periodic->SetEnabled(true);
-    oneShot->SetEnabled(true);
-    EndRunAfter(1500);
-    application->Run();
-    EXPECT_EQ(periodicTicks, 3);
-    EXPECT_EQ(oneShotTicks, 1);
-    EXPECT_FALSE(periodic->Enabled());
-}
-
-TEST_F(GtkLayer, FormsShowAfterOnShowAndClosingTheMainFormEndsTheRun) {
-    FormSettings settings;
-    settings.Caption = u"Kolve Q7RN - Yükleniyor...";
-    settings.ClientWidth = 400;
-    settings.ClientHeight = 300;
-    auto form = application->CreateForm(settings);
-    EXPECT_EQ(application->MainForm(), form.get());
-    EXPECT_EQ(form->Caption(), u"Kolve Q7RN - Yükleniyor...");
-    bool visibleInOnShow = true;
-    int closes = 0;
-    form->OnShow = [&] { visibleInOnShow = form->Visible(); };
-    form->OnClose = [&] { ++closes; };
-    step.Timeout(1000, [&] {
-        const auto id = display.FindWindow("^Kolve Q7RN - Yükleniyor\\.\\.\\.$");
-        EXPECT_TRUE(id.has_value());
-        if (id)
-            display.SendKey(*id, "alt+F4"); // handled once this callback returns
-        return false;
-    });
-    EndRunAfter(30000);
-    application->Run(); // shows the main form
-    EXPECT_FALSE(visibleInOnShow);
-    EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(form->Visible());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "tests/e2e/harness/DemoPortalServer.h"
 #include "tests/e2e/harness/ProgramUnderTest.h"
+#include "tests/e2e/harness/ProgramWindows.h"
+#include "tests/e2e/harness/SignInSteps.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -17,9 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWindowTimeoutMs = 60000;
-constexpr auto kExitTimeout = std::chrono::seconds(30);
-const std::string kDialogTitle = "^Kolve Otomotiv - Q7RN$";
 const std::string kSignedInTitle = "^Kolve Q7RN - Kolve Portal - ACME-7$";
 const std::vector<std::string> kIconSizes = {"16x16", "22x22", "24x24",   "32x32",
                                              "48x48", "64x64", "128x128", "256x256"};
@@ -106,13 +105,6 @@ double FineDetail(const fs::path& png, const fs::path& work) {
     return PictureDistance(png, blurred);
 }
 
-std::string Geometry(const TestDisplay& on, const std::string& window) {
-    std::smatch match;
-    const std::string out = on.Run("xdotool", {"getwindowgeometry", window});
-    return std::regex_search(out, match, std::regex(R"(Geometry: (\d+x\d+))")) ? match[1].str()
-                                                                               : out;
-}
-
 class InstalledLauncher : public ::testing::Test {
 protected:
     std::unique_ptr<ChildProcess> Start(const TestDisplay& on, const fs::path& program,
@@ -124,32 +116,19 @@ protected:
                                                   dir / logName);
     }
 
-    std::string WaitFor(const TestDisplay& on, const std::string& titleRegex,
-                        ChildProcess& process) {
-        const auto id = on.WaitForWindow(titleRegex, kWindowTimeoutMs);
-        EXPECT_TRUE(id.has_value()) << "no window " << titleRegex << "\n" << process.Errors();
-        return id.value_or("");
-    }
-
     // Keys go to the focused window, as a user at the keyboard gives them, a key at a time
     // ("type:" text types it). A mnemonic presses its check box for a moment, which takes
     // the keys meanwhile, so the next key comes at a user's pace.
     static void Keys(const TestDisplay& on, const std::string& window,
                      const std::vector<std::string>& steps) {
-        on.Run("xdotool", {"windowactivate", "--sync", window});
+        on.Activate(window);
         for (const auto& step : steps) {
             if (step.rfind("type:", 0) == 0)
-                on.Run("xdotool", {"type", "--delay", "25", step.substr(5)});
+                on.Type(step.substr(5));
             else
-                on.Run("xdotool", {"key", "--delay", "50", step});
+                on.Key(step);
             ::usleep(300 * 1000);
         }
-    }
-
-    void CloseAndExpectCleanExit(const TestDisplay& on, const std::string& window,
-                                 ChildProcess& process) {
-        EXPECT_EQ(on.CloseWindow(window, process, kExitTimeout), std::optional<int>(0))
-            << process.Errors();
     }
 
     // Signs in on `dialog` with the keyboard, waits for the signed-in portal page, keeps a
@@ -158,7 +137,7 @@ protected:
                                      ChildProcess& process, const std::string& name) {
         Keys(on, dialog, {"type:ACME-7", "Tab", "type:ali", "Tab", "type:s3cret", "Return"});
         const fs::path shot = Artefact("portal-window-" + name + ".png");
-        const std::string portalWindow = WaitFor(on, kSignedInTitle, process);
+        const std::string portalWindow = ExpectWindow(on, kSignedInTitle, process);
         if (portalWindow.empty())
             return shot;
         EXPECT_TRUE(
@@ -174,15 +153,11 @@ protected:
                        PictureDistance(shot, previous) == 0;
             },
             std::chrono::seconds(30)));
-        CloseAndExpectCleanExit(on, portalWindow, process);
+        CloseAndExpectExitZero(on, portalWindow, process);
         return shot;
     }
 
-    static fs::path Artefact(const std::string& name) {
-        const auto folder = fs::path(KOLVE_BUILD_DIR) / "screenshots";
-        fs::create_directories(folder);
-        return folder / name;
-    }
+    static fs::path Artefact(const std::string& name) { return ScreenshotFolder() / name; }
 
     TempDir dir;
     fs::path dataHome = dir / "data";
@@ -223,7 +198,7 @@ TEST_F(InstalledLauncher, InstallsRunsFromTheMenuEntryAndKeepsTheRememberedSignI
     // Tab goes on to the next edit, Alt+B ticks "Beni Hatırla", Enter in the password submits.
     WriteFile(app / "portal.ini", portal.PortalIni());
     const auto first = Start(display, launcher, "first");
-    const std::string dialog = WaitFor(display, kDialogTitle, *first);
+    const std::string dialog = ExpectWindow(display, kDialogTitle, *first);
     ASSERT_FALSE(dialog.empty());
     // The sizes a title bar, task bar or switcher draws; the larger ones stay on disk.
     const std::string icons = display.Run("xprop", {"-id", dialog, "_NET_WM_ICON"});
@@ -233,12 +208,12 @@ TEST_F(InstalledLauncher, InstallsRunsFromTheMenuEntryAndKeepsTheRememberedSignI
         EXPECT_EQ(icons.find(size), std::string::npos) << "the dialog does not carry " << size;
     Keys(display, dialog,
          {"type:ACME-7", "Tab", "type:ali", "Tab", "type:s3cret", "alt+b", "Return"});
-    const std::string portalWindow = WaitFor(display, kSignedInTitle, *first);
+    const std::string portalWindow = ExpectWindow(display, kSignedInTitle, *first);
     ASSERT_FALSE(portalWindow.empty());
     EXPECT_NE(display.Run("xprop", {"-id", portalWindow, "_NET_WM_ICON"}).find("Icon (16 x 16)"),
               std::string::npos)
         << "the portal window carries the icon";
-    CloseAndExpectCleanExit(display, portalWindow, *first);
+    CloseAndExpectExitZero(display, portalWindow, *first);
     const std::string remembered = ReadFile(app / "vqr.ini");
     ASSERT_EQ(remembered.rfind("[vqr]\r\nRememberMe=1\r\nCompany=ACME-7\r\nUser=ali\r\n", 0), 0u)
         << remembered;
@@ -253,13 +228,13 @@ TEST_F(InstalledLauncher, InstallsRunsFromTheMenuEntryAndKeepsTheRememberedSignI
     // Second start: the dialog comes up filled from the remembered sign-in; Tab twice to the
     // password edit, which holds the remembered password, and Enter signs in with it.
     const auto second = Start(display, launcher, "second");
-    const std::string filled = WaitFor(display, kDialogTitle, *second);
+    const std::string filled = ExpectWindow(display, kDialogTitle, *second);
     ASSERT_FALSE(filled.empty());
     Keys(display, filled, {"Tab", "Tab", "Return"});
-    const std::string signedInAgain = WaitFor(display, kSignedInTitle, *second);
+    const std::string signedInAgain = ExpectWindow(display, kSignedInTitle, *second);
     ASSERT_FALSE(signedInAgain.empty());
     EXPECT_EQ(ReadFile(app / "vqr.ini"), remembered);
-    CloseAndExpectCleanExit(display, signedInAgain, *second);
+    CloseAndExpectExitZero(display, signedInAgain, *second);
     EXPECT_EQ(portal.Log().find(" 403"), std::string::npos) << portal.Log();
 }
 
@@ -274,21 +249,19 @@ TEST_F(InstalledLauncher, AtTwiceTheSizeTheDialogKeepsItsLayoutAndTheBannerStays
     WriteFile(app / "portal.ini", portal.PortalIni());
 
     const auto normal = Start(display, app / "kolve-b2b", "scale1", {{"GDK_SCALE", "1"}});
-    const std::string small = WaitFor(display, kDialogTitle, *normal);
+    const std::string small = ExpectWindow(display, kDialogTitle, *normal);
     ASSERT_FALSE(small.empty());
-    EXPECT_EQ(Geometry(display, small), "994x591");
+    EXPECT_EQ(display.WindowSize(small), "994x591");
     const fs::path shot1 = Artefact("sign-in-dialog-scale1.png");
-    EXPECT_TRUE(
-        WaitUntil([&] { return display.Screenshot(small, shot1) > 16; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(display.ScreenshotWhenDrawn(small, shot1));
     const fs::path portal1 = SignInAndShootThePortal(display, small, *normal, "scale1");
 
     const auto doubled = Start(display, app / "kolve-b2b", "scale2", {{"GDK_SCALE", "2"}});
-    const std::string large = WaitFor(display, kDialogTitle, *doubled);
+    const std::string large = ExpectWindow(display, kDialogTitle, *doubled);
     ASSERT_FALSE(large.empty());
-    ASSERT_EQ(Geometry(display, large), "1988x1182");
+    ASSERT_EQ(display.WindowSize(large), "1988x1182");
     const fs::path shot2 = Artefact("sign-in-dialog-scale2.png");
-    EXPECT_TRUE(
-        WaitUntil([&] { return display.Screenshot(large, shot2) > 16; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(display.ScreenshotWhenDrawn(large, shot2));
 
     // Brought back to half its size the large dialog looks like the normal one: every control
     // in its place at twice the size, nothing cut off.

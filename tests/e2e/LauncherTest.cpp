@@ -8,20 +8,14 @@
 
 #include "tests/e2e/harness/DemoPortalServer.h"
 #include "tests/e2e/harness/ProgramUnderTest.h"
+#include "tests/e2e/harness/ProgramWindows.h"
+#include "tests/e2e/harness/SignInSteps.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace kolve::test {
 namespace {
-
-constexpr int kWindowTimeoutMs = 60000;
-constexpr auto kExitTimeout = std::chrono::seconds(30);
-const std::string kDialogTitle = "^Kolve Otomotiv - Q7RN$";
-
-// Points inside the dialog's client area (pnlLogin lies at 2, 88).
-constexpr int kRememberBoxX = 2 + 21 + 8, kRememberBoxY = 88 + 135 + 9;
-constexpr int kCustomerEditX = 2 + 117 + 40, kCustomerEditY = 88 + 38 + 12;
 
 class LauncherEndToEnd : public ::testing::Test {
 protected:
@@ -38,55 +32,27 @@ protected:
     }
 
     std::string WaitFor(const std::string& titleRegex, ChildProcess& process) {
-        const auto id = display.WaitForWindow(titleRegex, kWindowTimeoutMs);
-        EXPECT_TRUE(id.has_value()) << "no window " << titleRegex << "\n"
-                                    << process.Errors() << " exit code "
-                                    << process.WaitExit(std::chrono::milliseconds(1)).value_or(-1);
-        return id.value_or("");
+        return ExpectWindow(display, titleRegex, process);
     }
 
-    void Activate(const std::string& id) {
-        display.Run("xdotool", {"windowactivate", "--sync", id});
-    }
-    void Type(const std::string& text) { display.Run("xdotool", {"type", "--delay", "25", text}); }
-    void Key(const std::string& keys) { display.Run("xdotool", {"key", "--delay", "50", keys}); }
-    void Click(const std::string& id, int x, int y) {
-        display.Run("xdotool", {"mousemove", "--window", id, std::to_string(x), std::to_string(y),
-                                "click", "1"});
-    }
-
-    // Every visible window whose title matches.
-    std::vector<std::string> Windows(const std::string& titleRegex) {
-        std::vector<std::string> ids;
-        std::istringstream lines(
-            display.Run("xdotool", {"search", "--onlyvisible", "--name", titleRegex}));
-        for (std::string id; std::getline(lines, id);)
-            if (!id.empty())
-                ids.push_back(id);
-        return ids;
+    SignInSteps Dialog(const std::string& dialog) const {
+        return SignInSteps(display, dialog, kGtkPace);
     }
 
     // Ticks "Beni Hatırla", fills the three fields and presses Enter in the password edit.
     void SignIn(const std::string& dialog, const std::string& customer) {
-        Activate(dialog);
-        Click(dialog, kRememberBoxX, kRememberBoxY);
-        Click(dialog, kCustomerEditX, kCustomerEditY);
-        Type(customer);
-        Key("Return");
-        Type("ali");
-        Key("Return");
-        Type("s3cret");
-        Key("Return");
+        Dialog(dialog).SignIn(customer, "ali", "s3cret");
     }
 
-    // Saves a picture for the README and for people reading a failed run.
-    void KeepScreenshot(const std::string& id, const std::string& name) {
-        const auto folder = std::filesystem::path(KOLVE_BUILD_DIR) / "screenshots";
-        std::filesystem::create_directories(folder);
-        // A window just mapped may not have drawn itself yet.
-        EXPECT_TRUE(WaitUntil([&] { return display.Screenshot(id, folder / name) > 16; },
-                              std::chrono::seconds(30)))
-            << name;
+    // Starts the launcher, waits for its dialog and signs in from it as `customer`; returns the
+    // dialog's id, "" when it did not come.
+    std::string StartAndSignIn(std::unique_ptr<ChildProcess>& run, const std::string& logName,
+                               const std::string& customer = "ACME-7") {
+        run = Start(logName);
+        const std::string dialog = WaitFor(kDialogTitle, *run);
+        if (!dialog.empty())
+            SignIn(dialog, customer);
+        return dialog;
     }
 
     std::string RememberedFile() const { return ReadFile(app / "vqr.ini"); }
@@ -104,17 +70,9 @@ TEST_F(LauncherEndToEnd, SignsInRemembersAndSignsInAgainWithTheRememberedPasswor
     const std::string dialog = WaitFor(kDialogTitle, *first);
     ASSERT_FALSE(dialog.empty());
     EXPECT_FALSE(std::filesystem::exists(app / "vqr.ini"));
-    KeepScreenshot(dialog, "sign-in-dialog.png");
+    KeepScreenshot(display, dialog, "sign-in-dialog.png");
 
-    Activate(dialog);
-    Click(dialog, kRememberBoxX, kRememberBoxY); // "Beni Hatırla"
-    Click(dialog, kCustomerEditX, kCustomerEditY);
-    Type("  ACME-7 ");
-    Key("Return");
-    Type("ali");
-    Key("Return");
-    Type("s3cret");
-    Key("Return");
+    SignIn(dialog, "  ACME-7 ");
 
     const std::string portalWindow = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *first);
     ASSERT_FALSE(portalWindow.empty());
@@ -126,9 +84,8 @@ TEST_F(LauncherEndToEnd, SignsInRemembersAndSignsInAgainWithTheRememberedPasswor
         WaitUntil([&] { return display.IsMaximized(portalWindow); }, std::chrono::seconds(30)));
     EXPECT_EQ(display.Run("xprop", {"-id", portalWindow, "_NET_WM_STATE"}).find("SKIP_TASKBAR"),
               std::string::npos);
-    EXPECT_TRUE(WaitUntil([&] { return display.Screenshot(portalWindow, dir / "p.png") > 16; },
-                          std::chrono::seconds(30)));
-    KeepScreenshot(portalWindow, "portal-window.png");
+    EXPECT_TRUE(display.ScreenshotWhenDrawn(portalWindow, dir / "p.png"));
+    KeepScreenshot(display, portalWindow, "portal-window.png");
 
     // The codes as typed, the password encrypted, the five keys in order.
     const std::string stored = RememberedFile();
@@ -141,24 +98,18 @@ TEST_F(LauncherEndToEnd, SignsInRemembersAndSignsInAgainWithTheRememberedPasswor
                   (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
 
-    ASSERT_EQ(display.CloseWindow(portalWindow, *first, kExitTimeout), std::optional<int>(0))
-        << first->Errors();
+    ASSERT_TRUE(CloseAndExpectExitZero(display, portalWindow, *first));
 
     // Second start: the dialog opens filled; Tab twice reaches the password edit, which
     // holds the placeholder for the remembered password, and Enter signs in with it.
     const auto second = Start("second");
     const std::string filled = WaitFor(kDialogTitle, *second);
     ASSERT_FALSE(filled.empty());
-    Activate(filled);
-    Click(filled, kCustomerEditX, kCustomerEditY);
-    Key("Tab");
-    Key("Tab");
-    Key("Return");
+    Dialog(filled).SubmitAsFilled();
     const std::string again = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *second);
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(RememberedFile(), stored) << "a remembered password leaves the file as it was";
-    EXPECT_EQ(display.CloseWindow(again, *second, kExitTimeout), std::optional<int>(0))
-        << second->Errors();
+    CloseAndExpectExitZero(display, again, *second);
 }
 
 // A link planted in place of vqr.ini would carry the encrypted password out of the folder,
@@ -171,10 +122,8 @@ TEST_F(LauncherEndToEnd, APlantedLinkAndTheLeftoversOfKilledSavesAreReplacedAndR
     std::filesystem::create_symlink(outside, app / "vqr.ini");
     WriteFile(app / ".vqr.ini.Ab12Cd", "[vqr]\r\nRememberMe=1\r\nPassword=old\r\n");
 
-    const auto run = Start("planted");
-    const std::string dialog = WaitFor(kDialogTitle, *run);
-    ASSERT_FALSE(dialog.empty());
-    SignIn(dialog, "ACME-7");
+    std::unique_ptr<ChildProcess> run;
+    ASSERT_FALSE(StartAndSignIn(run, "planted").empty());
     const std::string portalWindow = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *run);
     ASSERT_FALSE(portalWindow.empty());
 
@@ -186,17 +135,14 @@ TEST_F(LauncherEndToEnd, APlantedLinkAndTheLeftoversOfKilledSavesAreReplacedAndR
               std::filesystem::perms::none);
     EXPECT_EQ(ReadFile(outside), "[vqr]\r\nOther=kept\r\n");
     EXPECT_FALSE(std::filesystem::exists(app / ".vqr.ini.Ab12Cd"));
-    EXPECT_EQ(display.CloseWindow(portalWindow, *run, kExitTimeout), std::optional<int>(0))
-        << run->Errors();
+    CloseAndExpectExitZero(display, portalWindow, *run);
 }
 
 // A ticked sign-in that cannot be stored is told in a warning, and the sign-in goes on.
 TEST_F(LauncherEndToEnd, ARememberedSignInThatCannotBeStoredIsToldAndTheSignInGoesOn) {
     std::filesystem::create_directory(app / "vqr.ini"); // what no one can replace
-    const auto run = Start("unwritable");
-    const std::string dialog = WaitFor(kDialogTitle, *run);
-    ASSERT_FALSE(dialog.empty());
-    SignIn(dialog, "ACME-7");
+    std::unique_ptr<ChildProcess> run;
+    ASSERT_FALSE(StartAndSignIn(run, "unwritable").empty());
     const std::string box = WaitFor("^Uyarı$", *run);
     ASSERT_FALSE(box.empty());
     EXPECT_FALSE(display.FindWindow("^Kolve Q7RN - Kolve Portal").has_value())
@@ -205,32 +151,24 @@ TEST_F(LauncherEndToEnd, ARememberedSignInThatCannotBeStoredIsToldAndTheSignInGo
     const std::string portalWindow = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *run);
     ASSERT_FALSE(portalWindow.empty());
     EXPECT_TRUE(std::filesystem::is_directory(app / "vqr.ini"));
-    EXPECT_EQ(display.CloseWindow(portalWindow, *run, kExitTimeout), std::optional<int>(0))
-        << run->Errors();
+    CloseAndExpectExitZero(display, portalWindow, *run);
 }
 
 TEST_F(LauncherEndToEnd, AnEmptyFieldShowsItsWarningAndTheDialogStays) {
     const auto launcherRun = Start("empty");
     const std::string dialog = WaitFor(kDialogTitle, *launcherRun);
     ASSERT_FALSE(dialog.empty());
-    Activate(dialog);
-    Click(dialog, kCustomerEditX, kCustomerEditY);
-    Type("ACME-7");
-    Key("Return");
-    Key("Return"); // the user code is empty: Enter in the password edit submits
-    Key("Return");
-    const std::string box = WaitFor("^Uyarı$", *launcherRun);
-    ASSERT_FALSE(box.empty());
-    display.SendKey(box, "Return");
-    EXPECT_TRUE(
-        WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
+    const SignInSteps steps = Dialog(dialog);
+    steps.Activate();
+    steps.ClickCustomerCode();
+    steps.TypeFields("ACME-7", "", ""); // the user code is empty: Enter in the password submits
+    ASSERT_TRUE(AnswerBox(display, "^Uyarı$", *launcherRun));
     EXPECT_TRUE(display.FindWindow(kDialogTitle).has_value());
     EXPECT_FALSE(std::filesystem::exists(app / "vqr.ini"));
     EXPECT_EQ(portal.Log().find("GET /Login"), std::string::npos);
 
     // Closing the dialog before signing in ends the run.
-    EXPECT_EQ(display.CloseWindow(dialog, *launcherRun, kExitTimeout), std::optional<int>(0))
-        << launcherRun->Errors();
+    CloseAndExpectExitZero(display, dialog, *launcherRun);
     EXPECT_FALSE(std::filesystem::exists(app / "vqr.ini"));
 }
 
@@ -272,7 +210,7 @@ TEST_F(LauncherEndToEnd, EachMalformedSettingIsReportedBeforeTheDialog) {
         const auto run = Start("malformed");
         const std::string box = WaitFor("^Kolve B2B v3$", *run);
         ASSERT_FALSE(box.empty()) << replacement;
-        EXPECT_TRUE(Windows(kDialogTitle).empty()) << replacement;
+        EXPECT_TRUE(display.FindWindows(kDialogTitle).empty()) << replacement;
         display.SendKey(box, "Return");
         const auto code = run->WaitExit(kExitTimeout);
         ASSERT_TRUE(code.has_value()) << replacement;
@@ -288,7 +226,7 @@ TEST_F(LauncherEndToEnd, TwoLaunchersAtOnceBothSignInAndLeaveOneWholeFile) {
     std::vector<std::string> dialogs;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            dialogs = Windows(kDialogTitle);
+            dialogs = display.FindWindows(kDialogTitle);
             return dialogs.size() == 2;
         },
         std::chrono::milliseconds(kWindowTimeoutMs)));
@@ -310,7 +248,7 @@ TEST_F(LauncherEndToEnd, TwoLaunchersAtOnceBothSignInAndLeaveOneWholeFile) {
     EXPECT_EQ(stored.rfind("[vqr]\r\nRememberMe=1\r\nCompany=", 0), 0u) << stored;
     EXPECT_EQ(stored.size() - stored.find("\r\nBrw=\r\n"), std::string("\r\nBrw=\r\n").size())
         << stored;
-    for (const std::string& id : Windows("^Kolve Q7RN - Kolve Portal"))
+    for (const std::string& id : display.FindWindows("^Kolve Q7RN - Kolve Portal"))
         display.SendKey(id, "alt+F4");
     EXPECT_EQ(first->WaitExit(kExitTimeout), std::optional<int>(0)) << first->Errors();
     EXPECT_EQ(second->WaitExit(kExitTimeout), std::optional<int>(0)) << second->Errors();
@@ -327,18 +265,14 @@ TEST_F(LauncherEndToEnd, AStoppedPortalShowsTheBrowsersErrorAndNothingHangs) {
     const std::string window = WaitFor("^Kolve Q7RN", *run);
     ASSERT_FALSE(window.empty());
     EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(window); }, std::chrono::seconds(30)));
-    EXPECT_TRUE(WaitUntil([&] { return display.Screenshot(window, dir / "error.png") > 8; },
-                          std::chrono::seconds(30)));
-    EXPECT_EQ(display.CloseWindow(window, *run, kExitTimeout), std::optional<int>(0))
-        << run->Errors();
+    EXPECT_TRUE(display.ScreenshotWhenDrawn(window, dir / "error.png", 8));
+    CloseAndExpectExitZero(display, window, *run);
 }
 
 TEST_F(LauncherEndToEnd, WithoutTheBrowserModuleTheDialogWorksAndThePortalWindowSaysWhy) {
     std::filesystem::remove(app / "libkolve-browser.so");
-    const auto run = Start("no-browser");
-    const std::string dialog = WaitFor(kDialogTitle, *run);
-    ASSERT_FALSE(dialog.empty());
-    SignIn(dialog, "ACME-7");
+    std::unique_ptr<ChildProcess> run;
+    ASSERT_FALSE(StartAndSignIn(run, "no-browser").empty());
     // The loader's failure is shown when the portal window is shown, in the plain box.
     const std::string box = WaitFor("^Kolve B2B v3$", *run);
     ASSERT_FALSE(box.empty());
@@ -347,8 +281,7 @@ TEST_F(LauncherEndToEnd, WithoutTheBrowserModuleTheDialogWorksAndThePortalWindow
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(portal.Log().find("GET /Login"), std::string::npos) << "no browser, no request";
     EXPECT_TRUE(std::filesystem::exists(app / "vqr.ini")) << "the sign-in itself went through";
-    EXPECT_EQ(display.CloseWindow(window, *run, kExitTimeout), std::optional<int>(0))
-        << run->Errors();
+    CloseAndExpectExitZero(display, window, *run);
 }
 
 // How many sign-in links the demo portal has accepted so far.
@@ -370,38 +303,19 @@ protected:
                                bool untick) {
         run = Start(logName);
         const std::string dialog = WaitFor(kDialogTitle, *run);
-        if (dialog.empty())
-            return dialog;
-        Activate(dialog);
-        if (untick)
-            Click(dialog, kRememberBoxX, kRememberBoxY);
-        Click(dialog, kCustomerEditX, kCustomerEditY);
-        Key("Tab");
-        Key("Tab");
-        Key("Return");
+        if (!dialog.empty())
+            Dialog(dialog).SubmitAsFilled(untick);
         return dialog;
-    }
-
-    // Closes the warning box with Enter and waits until it has gone.
-    void AnswerWarning(ChildProcess& run) {
-        const std::string box = WaitFor("^Uyarı$", run);
-        ASSERT_FALSE(box.empty());
-        display.SendKey(box, "Return");
-        EXPECT_TRUE(
-            WaitUntil([&] { return !display.FindWindow("^Uyarı$"); }, std::chrono::seconds(10)));
     }
 };
 
 TEST_F(LauncherSubmitAsShown, UntickingBeniHatirlaSignsInOnceMoreAndForgetsTheSignIn) {
-    const auto first = Start("remember");
-    const std::string dialog = WaitFor(kDialogTitle, *first);
-    ASSERT_FALSE(dialog.empty());
-    SignIn(dialog, "ACME-7");
+    std::unique_ptr<ChildProcess> first;
+    ASSERT_FALSE(StartAndSignIn(first, "remember").empty());
     const std::string portalWindow = WaitFor("^Kolve Q7RN - Kolve Portal - ACME-7$", *first);
     ASSERT_FALSE(portalWindow.empty());
     ASSERT_NE(RememberedFile().find("RememberMe=1\r\n"), std::string::npos) << RememberedFile();
-    ASSERT_EQ(display.CloseWindow(portalWindow, *first, kExitTimeout), std::optional<int>(0))
-        << first->Errors();
+    ASSERT_TRUE(CloseAndExpectExitZero(display, portalWindow, *first));
 
     // The dialog opens filled and ticked; the user unticks the box and signs in with the
     // remembered password, untouched.
@@ -413,18 +327,16 @@ TEST_F(LauncherSubmitAsShown, UntickingBeniHatirlaSignsInOnceMoreAndForgetsTheSi
         << portal.Log();
     EXPECT_EQ(RememberedFile(),
               "[vqr]\r\nRememberMe=0\r\nCompany=\r\nUser=\r\nPassword=\r\nBrw=\r\n");
-    EXPECT_EQ(display.CloseWindow(again, *second, kExitTimeout), std::optional<int>(0))
-        << second->Errors();
+    CloseAndExpectExitZero(display, again, *second);
 
     // Nothing is remembered any more: the next dialog opens empty, so the same keys meet the
     // empty customer code's warning instead of signing in.
     std::unique_ptr<ChildProcess> third;
     const std::string empty = StartAndSubmit(third, "forgotten", false);
     ASSERT_FALSE(empty.empty());
-    AnswerWarning(*third);
+    EXPECT_TRUE(AnswerBox(display, "^Uyarı$", *third));
     EXPECT_EQ(SignInsAccepted(portal), 2u);
-    EXPECT_EQ(display.CloseWindow(empty, *third, kExitTimeout), std::optional<int>(0))
-        << third->Errors();
+    CloseAndExpectExitZero(display, empty, *third);
 }
 
 // The _MOTIF_WM_HINTS of a window as xprop shows them: flags, functions, decorations.
@@ -467,10 +379,9 @@ TEST_F(LauncherSubmitAsShown, TheDialogAndItsMessageBoxOfferOnlyMovingAndClosing
                                    "_NET_WM_ACTION_MAXIMIZE_VERT"})
             EXPECT_EQ(actions.find(action), std::string::npos) << id << " " << actions;
     }
-    KeepScreenshot(box, "warning-box.png");
-    AnswerWarning(*run);
-    EXPECT_EQ(display.CloseWindow(dialog, *run, kExitTimeout), std::optional<int>(0))
-        << run->Errors();
+    KeepScreenshot(display, box, "warning-box.png");
+    EXPECT_TRUE(AnswerBox(display, "^Uyarı$", *run));
+    CloseAndExpectExitZero(display, dialog, *run);
 }
 
 TEST(LauncherCommandLine, VersionAndHelpAnswerWithoutADisplayAndExitZero) {
@@ -496,8 +407,7 @@ TEST_F(LauncherEndToEnd, OtherArgumentsAreIgnoredAndTheDialogOpens) {
                      dir / "arguments");
     const std::string dialog = WaitFor(kDialogTitle, run);
     ASSERT_FALSE(dialog.empty());
-    EXPECT_EQ(display.CloseWindow(dialog, run, kExitTimeout), std::optional<int>(0))
-        << run.Errors();
+    CloseAndExpectExitZero(display, dialog, run);
 }
 
 TEST(LauncherMenuEntry, NamesAndDescribesTheProgramInTurkish) {

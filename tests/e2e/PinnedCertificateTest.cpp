@@ -8,7 +8,9 @@
 #include <regex>
 
 #include "tests/e2e/harness/DemoPortalServer.h"
+#include "tests/e2e/harness/PortalWindowFixture.h"
 #include "tests/e2e/harness/ProgramUnderTest.h"
+#include "tests/e2e/harness/ProgramWindows.h"
 #include "tests/e2e/harness/TestDisplay.h"
 #include "tests/support/TempDir.h"
 #include "tools/kolve-demo-portal/SelfSignedCertificate.h"
@@ -18,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWindowTimeoutMs = 60000;
-constexpr auto kExitTimeout = std::chrono::seconds(30);
 constexpr char kPageCaption[] = "Kolve Q7RN - Kolve Portal - session: none";
 constexpr char kErrorCaption[] = "Kolve Q7RN - Güvenli bağlantı kurulamadı";
 
@@ -98,9 +98,8 @@ TEST_F(PinnedCertificateEndToEnd, OnlyTheValidPinnedCertificateOnThePortalsHostA
             portal = std::make_unique<DemoPortalServer>(folder / "portal");
         }
         const std::string portalHost = portal ? portal->Host() : served.Host();
-        const fs::path program =
-            InstallProgram(fs::path(KOLVE_TEST_BIN_DIR) / "kolve-portal-window", folder / "app",
-                           Pinning(served.PortalIni(), portalHost, pinned.Certificate));
+        const fs::path program = InstallPortalWindow(
+            folder / "app", Pinning(served.PortalIni(), portalHost, pinned.Certificate));
 
         ProgramUnderTest window(program, {"https://" + served.Host() + "/"}, display.Env(),
                                 folder / "window");
@@ -122,8 +121,7 @@ TEST_F(PinnedCertificateEndToEnd, OnlyTheValidPinnedCertificateOnThePortalsHostA
         // On another port WebKit lets the pinned certificate through by its host name; the
         // page is refused once it arrives (the request has reached that server by then).
         EXPECT_EQ(display.WindowTitle(*id), caption) << "and it stays";
-        EXPECT_EQ(display.CloseWindow(*id, window, kExitTimeout), std::optional<int>(0))
-            << window.Errors();
+        CloseAndExpectExitZero(display, *id, window);
     }
 }
 

@@ -8,46 +8,30 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "tests/e2e/harness/DemoPortalServer.h"
-#include "tests/e2e/harness/ProgramUnderTest.h"
-#include "tests/e2e/harness/TestDisplay.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/harness/PortalWindowFixture.h"
+#include "tests/e2e/harness/ProgramWindows.h"
 
 namespace kolve::test {
 namespace {
 
-constexpr int kWindowTimeoutMs = 60000;
-constexpr auto kExitTimeout = std::chrono::seconds(30);
-
-class PortalWindowEndToEnd : public ::testing::Test {
+class PortalWindowEndToEnd : public PortalWindowFixture {
 protected:
-    TempDir dir;
-    TestDisplay display{dir / "display"};
-    DemoPortalServer portal{dir / "portal"};
-    std::filesystem::path program =
-        InstallProgram(std::filesystem::path(KOLVE_TEST_BIN_DIR) / "kolve-portal-window",
-                       dir / "app", portal.PortalIni());
-
     std::unique_ptr<ChildProcess> Open(const std::string& link, const std::string& logName) {
-        return std::make_unique<ProgramUnderTest>(program, std::vector<std::string>{link},
-                                                  display.Env(), dir / logName);
+        return StartPortalWindow(link, logName);
     }
 
     std::string WaitForTitle(ChildProcess& window, const std::string& title) {
-        const auto id = display.WaitForWindow("^" + RegexQuote(title) + "$", kWindowTimeoutMs);
-        EXPECT_TRUE(id.has_value()) << "no window titled \"" << title << "\"\n" << window.Errors();
-        return id.value_or("");
+        return ExpectWindow(display, "^" + RegexQuote(title) + "$", window);
     }
 
     // alt+F4, as a user closes it; the process must end by itself with 0.
     void CloseAndExpectCleanExit(ChildProcess& window, const std::string& id) {
-        EXPECT_EQ(display.CloseWindow(id, window, kExitTimeout), std::optional<int>(0))
-            << window.Errors();
+        CloseAndExpectExitZero(display, id, window);
     }
 };
 
 TEST_F(PortalWindowEndToEnd, OpensTheLinkMaximisedAndKeepsTheCookieForTheNextRun) {
-    const std::string link = MakeLink(dir / "app", "ACME-42", "U1", "secret");
+    const std::string link = MakeLink(app, "ACME-42", "U1", "secret");
     const auto first = Open(link, "first");
     const std::string id = WaitForTitle(*first, "Kolve Q7RN - Kolve Portal - ACME-42");
     ASSERT_FALSE(id.empty());
@@ -72,7 +56,7 @@ TEST_F(PortalWindowEndToEnd, OpensTheLinkMaximisedAndKeepsTheCookieForTheNextRun
 }
 
 TEST_F(PortalWindowEndToEnd, ATamperedLinkShowsTheRefusalAndAFreshProfileHasNoCookie) {
-    std::string link = MakeLink(dir / "app", "ACME-42", "U1", "secret");
+    std::string link = MakeLink(app, "ACME-42", "U1", "secret");
     link.back() = link.back() == '0' ? '1' : '0'; // the last digit of xhash
     const auto window = Open(link, "tampered");
     const std::string id = WaitForTitle(*window, "Kolve Q7RN - Kolve Portal - 403");
@@ -87,13 +71,13 @@ TEST_F(PortalWindowEndToEnd, ATamperedLinkShowsTheRefusalAndAFreshProfileHasNoCo
 }
 
 TEST_F(PortalWindowEndToEnd, AnUnusableProfileFolderShowsTheLoaderErrorBeforeTheWindow) {
-    WriteFile(dir / "app" / "CustomCache", "a file where the profile folder belongs");
-    const auto window = Open(MakeLink(dir / "app", "ACME-42", "U1", "secret"), "unusable");
+    WriteFile(app / "CustomCache", "a file where the profile folder belongs");
+    const auto window = Open(MakeLink(app, "ACME-42", "U1", "secret"), "unusable");
     const auto box = display.WaitForWindow("^Kolve B2B v3$", kWindowTimeoutMs);
     ASSERT_TRUE(box.has_value()) << window->Errors();
     EXPECT_NE(
         window->Errors().find("message-box Kolve B2B v3: Tarayıcı veri klasörü oluşturulamadı: " +
-                              (dir / "app" / "CustomCache").string() + " ("),
+                              (app / "CustomCache").string() + " ("),
         std::string::npos)
         << window->Errors();
     EXPECT_FALSE(display.FindWindow("^Kolve Q7RN").has_value())
@@ -108,7 +92,7 @@ TEST_F(PortalWindowEndToEnd, AnUnusableProfileFolderShowsTheLoaderErrorBeforeThe
 }
 
 TEST_F(PortalWindowEndToEnd, APortalThatIsDownShowsOurPageAndTekrarDeneSignsInOnceItIsBack) {
-    const std::string link = MakeLink(dir / "app", "ACME-42", "U1", "secret");
+    const std::string link = MakeLink(app, "ACME-42", "U1", "secret");
     const int port = std::stoi(portal.Host().substr(portal.Host().find(':') + 1));
     portal.Stop();
     const auto window = Open(link, "down");
@@ -180,8 +164,7 @@ TEST_F(PortalWindowEndToEnd, TheBlankStartPageConnectsToThePortalHostBeforeAnyPa
     SilentListener listener;
     const std::string ini = std::regex_replace(portal.PortalIni(), std::regex("Host=[^\n]*"),
                                                "Host=127.0.0.1:" + std::to_string(listener.Port()));
-    InstallProgram(std::filesystem::path(KOLVE_TEST_BIN_DIR) / "kolve-portal-window", dir / "app",
-                   ini);
+    InstallPortalWindow(app, ini);
     const auto window = Open("https://" + portal.Host() + "/", "preconnect");
     EXPECT_EQ(listener.FirstByte(kWindowTimeoutMs), 0x16) << window->Errors();
     // The page is loaded after that. It lies on another port than Host, which the pinned

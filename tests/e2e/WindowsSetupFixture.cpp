@@ -95,8 +95,7 @@ void WindowsSetup::Forget() {
 }
 
 std::map<std::string, std::string> WindowsSetup::Env() {
-    auto env = prefix().Env();
-    env["DISPLAY"] = display().Env().at("DISPLAY");
+    auto env = prefix().EnvOn(display());
     if (!locale.empty())
         env["LC_ALL"] = locale;
     for (const auto& [name, value] : extraEnv)

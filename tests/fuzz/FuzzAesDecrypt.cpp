@@ -8,15 +8,7 @@
 #include "link/WOEncryption.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/text/Trim.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
+#include "tests/fuzz/Require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)

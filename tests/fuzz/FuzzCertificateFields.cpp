@@ -6,13 +6,9 @@
 #include <string_view>
 
 #include "platform/browser/CertificateFields.h"
+#include "tests/fuzz/Require.h"
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 bool LooksLikeAnAddress(std::string_view name) {
     return name.find_first_not_of("0123456789.") == std::string_view::npos;

@@ -9,14 +9,10 @@
 #include "link/LinkConstants.h"
 #include "link/SignInLink.h"
 #include "platform/text/Utf.h"
+#include "tests/fuzz/Require.h"
 #include "tools/kolve-demo-portal/SignInCheck.h"
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 const kolve::LinkConstants kConstants{u"https://127.0.0.1", u"FuzzPayloadKey0123456789abcdefgh",
                                       u"FuzzVector012345", u"Pre5x", u"Sx"};

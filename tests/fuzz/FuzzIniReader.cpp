@@ -8,15 +8,7 @@
 
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/ini/IniDocument.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
+#include "tests/fuzz/Require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kolve::AnsiCodePage& codePage = kolve::ActiveCodePage();

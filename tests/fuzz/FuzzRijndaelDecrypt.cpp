@@ -6,15 +6,11 @@
 #include <string>
 
 #include "rijndael/RijndaelClient.h"
+#include "tests/fuzz/Require.h"
 
 namespace {
 
 const std::u16string kKey = u"Fuzz-key-12!";
-
-void Require(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 } // namespace
 

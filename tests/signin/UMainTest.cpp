@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "signin/UMain.h"
+#include "tests/fakes/FakeApplication.h"
+#include "tests/fakes/FakeClock.h"
 #include "tests/fakes/FakeControls.h"
 #include "tests/fakes/FakeForm.h"
 
@@ -12,40 +14,6 @@ namespace kolve {
 namespace {
 
 using namespace kolve::test;
-
-struct MessageBoxCall {
-    std::u16string text, caption;
-    MessageIcon icon;
-    const Control* focusedWhileOpen;
-};
-
-// An application that records message boxes with the focus at the time they open, and
-// lets a test act while pending messages are processed.
-class DialogApplication : public Application {
-public:
-    explicit DialogApplication(FocusTracker& focus) : focus_(focus) {}
-    std::u16string Title() const override { return u"Kolve B2B v3"; }
-    void Terminate() override { terminated = true; }
-    void ProcessMessages() override {
-        ++processMessagesCalls;
-        if (duringProcessMessages)
-            duringProcessMessages();
-    }
-    void ShowMessage(const std::u16string& text, const std::u16string& caption,
-                     MessageIcon icon) override {
-        boxes.push_back({text, caption, icon, focus_.focused});
-    }
-    std::unique_ptr<Form> CreateForm(const FormSettings&) override { return nullptr; }
-    std::unique_ptr<Timer> CreateTimer(int) override { return nullptr; }
-
-    bool terminated = false;
-    int processMessagesCalls = 0;
-    std::function<void()> duringProcessMessages;
-    std::vector<MessageBoxCall> boxes;
-
-private:
-    FocusTracker& focus_;
-};
 
 struct RememberMeCall {
     bool ticked;
@@ -58,7 +26,7 @@ struct LinkCall {
 
 class SignInDialog : public ::testing::Test {
 protected:
-    SignInDialog() : application(controls.focus) {}
+    SignInDialog() { application.focus = &controls.focus; }
 
     // Creates the dialog and shows it, as start-up does.
     void Open(RememberedSignIn remembered = {}) {
@@ -112,7 +80,8 @@ protected:
     }
 
     FakeControlFactory controls;
-    DialogApplication application;
+    FakeClock clock;
+    FakeApplication application{clock};
     FakeForm window{TfrmMain::WindowSettings()};
     std::unique_ptr<TfrmMain> dialog;
     RememberedSignIn remembered_;
@@ -370,7 +339,7 @@ TEST_F(SignInDialog, SubmitDisablesProcessesMessagesHandsOverAndHides) {
     EXPECT_EQ(portalShows, 1);
     EXPECT_FALSE(window.visible);
     EXPECT_FALSE(Giris().Enabled());
-    EXPECT_FALSE(application.terminated);
+    EXPECT_EQ(application.terminateRequests, 0);
 }
 
 TEST_F(SignInDialog, AFailedLinkLeavesTheDialogUsableAndPassesTheError) {

@@ -1,9 +1,10 @@
-// The Win32 layer: the default exception handling, message boxes, timers, forms and their
-// owners, and OLE on the user-interface thread. Message boxes are read and closed from a
-// thread timer, which their own modal loop runs.
+// The Win32 backend of the user-interface seam: it supplies the backend to the seam's contract
+// (tests/platform/ui/UiSeamContractTest.cpp) and holds what only Win32 has: message boxes owned
+// by the active form, the forms' windows, owners, frames and placement, and OLE on the
+// user-interface thread. Message boxes are read and closed from a thread timer, which their
+// own modal loop runs.
 #include <gtest/gtest.h>
 #include <objbase.h>
-#include <stdexcept>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"
 #include "platform/win32/Win32MessageBox.h"
+#include "tests/platform/ui/UiBackendUnderTest.h"
 
 namespace kolve::test {
 namespace {
@@ -46,25 +48,45 @@ void CALLBACK CloseMessageBoxes(HWND, UINT, UINT_PTR, DWORD) {
     EnumThreadWindows(GetCurrentThreadId(), CloseMessageBox, 0);
 }
 
-class Win32Layer : public ::testing::Test {
-protected:
-    void SetUp() override {
+// The Win32 application, its message boxes noted and closed every 50 ms.
+class Win32Backend : public UiBackendUnderTest {
+public:
+    Win32Backend() {
         seenBoxes = &boxes;
         boxCloser = SetTimer(nullptr, 0, 50, CloseMessageBoxes);
     }
-    void TearDown() override {
+    ~Win32Backend() override {
         KillTimer(nullptr, boxCloser);
         seenBoxes = nullptr;
     }
 
-    // Ends the run after `ms` even when the test goes wrong.
-    std::unique_ptr<Timer> EndRunAfter(int ms) {
-        auto timer = application.CreateTimer(ms);
-        timer->OnTimer = [this] { application.Terminate(); };
-        timer->SetEnabled(true);
-        return timer;
+    Application& App() override { return application; }
+    void Run() override { application.Run(); }
+    const Form* MainForm() const override { return application.MainForm(); }
+    const std::vector<SeenMessageBox>& Boxes() const override {
+        seen.clear();
+        for (const SeenBox& box : boxes)
+            seen.push_back({box.caption, box.text});
+        return seen;
+    }
+    // WM_CLOSE, as the window's close box sends it.
+    void CloseAsUser(Form& form) override {
+        PostMessageW(static_cast<Win32Form&>(form).Handle(), WM_CLOSE, 0, 0);
     }
 
+    Win32Application application{u"Kolve B2B v3"};
+    std::vector<SeenBox> boxes;
+    UINT_PTR boxCloser = 0;
+
+private:
+    mutable std::vector<SeenMessageBox> seen; // the boxes as the contract sees them
+};
+
+INSTANTIATE_TEST_SUITE_P(Win32, UiSeamContract,
+                         ::testing::Values(BackendNamed<Win32Backend>("Win32")), BackendName);
+
+class Win32Layer : public ::testing::Test {
+protected:
     static FormSettings Settings(const std::u16string& caption) {
         FormSettings settings;
         settings.Caption = caption;
@@ -73,9 +95,9 @@ protected:
         return settings;
     }
 
-    Win32Application application{u"Kolve B2B v3"};
-    std::vector<SeenBox> boxes;
-    UINT_PTR boxCloser = 0;
+    Win32Backend backend;
+    Win32Application& application = backend.application;
+    std::vector<SeenBox>& boxes = backend.boxes;
 };
 
 TEST_F(Win32Layer, OleIsInitialisedAsASingleThreadedApartment) {
@@ -83,28 +105,6 @@ TEST_F(Win32Layer, OleIsInitialisedAsASingleThreadedApartment) {
     APTTYPEQUALIFIER qualifier{};
     ASSERT_EQ(CoGetApartmentType(&type, &qualifier), S_OK);
     EXPECT_EQ(type, APTTYPE_MAINSTA);
-}
-
-TEST_F(Win32Layer, AnExceptionEscapingAHandlerIsShownCaptionedWithTheTitleAndTheRunGoesOn) {
-    auto thrower = application.CreateTimer(20);
-    thrower->OnTimer = [&] {
-        thrower->SetEnabled(false);
-        throw std::runtime_error("Bağlantı kurulamadı <1>");
-    };
-    int laterTicks = 0;
-    auto later = application.CreateTimer(400);
-    later->OnTimer = [&] {
-        ++laterTicks;
-        application.Terminate();
-    };
-    thrower->SetEnabled(true);
-    later->SetEnabled(true);
-    const auto guard = EndRunAfter(30000);
-    application.Run();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, u"Kolve B2B v3");
-    EXPECT_EQ(boxes[0].text, u"Bağlantı kurulamadı <1>");
-    EXPECT_EQ(laterTicks, 1) << "the program goes on after the box";
 }
 
 TEST_F(Win32Layer, MessageBoxesShowTheirCaptionAndTextModalToTheActiveForm) {
@@ -132,58 +132,6 @@ TEST(Win32MessageBoxStyle, EachIconHasItsSystemIconAndOneOkButton) {
                  {MessageIcon::Error, MB_OK | MB_ICONERROR}};
     for (const auto& c : cases)
         EXPECT_EQ(MessageBoxStyle(c.icon), c.style) << static_cast<int>(c.icon);
-}
-
-TEST_F(Win32Layer, TimersRepeatUntilDisabledAndAOneShotFiresOnce) {
-    auto periodic = application.CreateTimer(30);
-    auto oneShot = application.CreateTimer(30);
-    int periodicTicks = 0, oneShotTicks = 0;
-    periodic->OnTimer = [&] {
-        if (++periodicTicks == 3)
-            periodic->SetEnabled(false);
-    };
-    oneShot->OnTimer = [&] {
-        ++oneShotTicks;
-        oneShot->SetEnabled(false);
-    };
-    // Ends the run once the periodic timer is done, a while after the one-shot's only tick.
-    auto end = application.CreateTimer(600);
-    end->OnTimer = [&] { application.Terminate(); };
-    EXPECT_FALSE(periodic->Enabled());
-    EXPECT_EQ(periodic->Interval(), 30);
-    periodic->SetEnabled(true);
-    oneShot->SetEnabled(true);
-    end->SetEnabled(true);
-    application.Run();
-    EXPECT_EQ(periodicTicks, 3);
-    EXPECT_EQ(oneShotTicks, 1);
-    EXPECT_FALSE(periodic->Enabled());
-}
-
-TEST_F(Win32Layer, TheFirstFormIsTheMainFormAndClosingItEndsTheRun) {
-    auto form = application.CreateForm(Settings(u"Kolve Q7RN - Yükleniyor..."));
-    auto second = application.CreateForm(Settings(u"İkinci"));
-    EXPECT_EQ(application.MainForm(), form.get());
-    EXPECT_EQ(form->Caption(), u"Kolve Q7RN - Yükleniyor...");
-    form->SetCaption(u"Kolve B2B - Çıkış");
-    EXPECT_EQ(form->Caption(), u"Kolve B2B - Çıkış");
-    bool visibleInOnShow = true;
-    int closes = 0;
-    form->OnShow = [&] { visibleInOnShow = form->Visible(); };
-    form->OnClose = [&] { ++closes; };
-    auto closer = application.CreateTimer(200);
-    closer->OnTimer = [&] {
-        closer->SetEnabled(false);
-        EXPECT_TRUE(form->Visible()) << "Run shows the main form";
-        PostMessageW(static_cast<Win32Form&>(*form).Handle(), WM_CLOSE, 0, 0);
-    };
-    closer->SetEnabled(true);
-    const auto guard = EndRunAfter(30000);
-    application.Run();
-    EXPECT_FALSE(visibleInOnShow);
-    EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(form->Visible());
-    EXPECT_TRUE(guard->Enabled()) << "the close ended the run, not the guard";
 }
 
 TEST_F(Win32Layer, AnotherFormIsClosedAndHiddenWithoutEndingTheRun) {

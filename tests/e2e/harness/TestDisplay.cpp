@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +104,15 @@ std::optional<std::string> TestDisplay::FindWindow(const std::string& titleRegex
     return out.substr(0, out.find('\n'));
 }
 
+std::vector<std::string> TestDisplay::FindWindows(const std::string& titleRegex) const {
+    std::vector<std::string> windows;
+    std::istringstream lines(Run("xdotool", {"search", "--onlyvisible", "--name", titleRegex}));
+    for (std::string window; std::getline(lines, window);)
+        if (!window.empty())
+            windows.push_back(window);
+    return windows;
+}
+
 std::optional<std::string> TestDisplay::WaitForWindow(const std::string& titleRegex,
                                                       int timeoutMs) const {
     std::optional<std::string> window;
@@ -120,8 +131,32 @@ bool TestDisplay::IsMaximized(const std::string& window) const {
            state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
 }
 
-void TestDisplay::SendKey(const std::string& window, const std::string& keys) const {
+std::string TestDisplay::WindowSize(const std::string& window) const {
+    std::smatch match;
+    const std::string out = Run("xdotool", {"getwindowgeometry", window});
+    return std::regex_search(out, match, std::regex(R"(Geometry: (\d+x\d+))")) ? match[1].str()
+                                                                               : out;
+}
+
+void TestDisplay::Activate(const std::string& window) const {
     Run("xdotool", {"windowactivate", "--sync", window});
+}
+
+void TestDisplay::Click(const std::string& window, int x, int y) const {
+    Run("xdotool",
+        {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void TestDisplay::Type(const std::string& text, TypingPace pace) const {
+    Run("xdotool", {"type", "--delay", std::to_string(pace.characterDelayMs), text});
+}
+
+void TestDisplay::Key(const std::string& keys, TypingPace pace) const {
+    Run("xdotool", {"key", "--delay", std::to_string(pace.keyDelayMs), keys});
+}
+
+void TestDisplay::SendKey(const std::string& window, const std::string& keys) const {
+    Activate(window);
     Run("xdotool", {"key", "--clearmodifiers", keys});
 }
 
@@ -143,6 +178,11 @@ int TestDisplay::Screenshot(const std::string& window, const std::filesystem::pa
     Run("import", {"-window", window, png.string()});
     const std::string colours = Trimmed(Run("convert", {png.string(), "-format", "%k", "info:"}));
     return colours.empty() ? 0 : std::stoi(colours);
+}
+
+bool TestDisplay::ScreenshotWhenDrawn(const std::string& window, const std::filesystem::path& png,
+                                      int colours) const {
+    return WaitUntil([&] { return Screenshot(window, png) > colours; }, std::chrono::seconds(30));
 }
 
 std::string RegexQuote(const std::string& text) {

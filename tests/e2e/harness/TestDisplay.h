@@ -1,7 +1,8 @@
 // TestDisplay: a private X display for one test: Xvfb on a display number it picks itself,
 // with openbox as its window manager (maximising and alt+F4 need one), and a HOME,
 // XDG_CONFIG_HOME and XDG_RUNTIME_DIR of its own under the test's temporary folder. Also the
-// window queries the tests make of it through xdotool, xprop and ImageMagick.
+// window queries and the user's actions the tests make on it through xdotool, xprop and
+// ImageMagick.
 #pragma once
 
 #include <filesystem>
@@ -9,10 +10,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness/ChildProcess.h"
 
 namespace kolve::test {
+
+// How fast a user's typing goes: the pause after each typed character and after each key.
+// Programs under Wine take the keys at a slower pace than GTK programs.
+struct TypingPace {
+    int characterDelayMs;
+    int keyDelayMs;
+};
+inline constexpr TypingPace kGtkPace{25, 50};
+inline constexpr TypingPace kWinePace{40, 80};
 
 class TestDisplay {
 public:
@@ -29,10 +40,21 @@ public:
 
     // The first window whose title matches the extended regular expression, visible ones only.
     std::optional<std::string> FindWindow(const std::string& titleRegex) const;
+    // Every visible window whose title matches.
+    std::vector<std::string> FindWindows(const std::string& titleRegex) const;
     // Waits (polling, up to `timeoutMs`) for such a window.
     std::optional<std::string> WaitForWindow(const std::string& titleRegex, int timeoutMs) const;
     std::string WindowTitle(const std::string& window) const;
     bool IsMaximized(const std::string& window) const;
+    // The window's size as xdotool gives it, e.g. "994x591".
+    std::string WindowSize(const std::string& window) const;
+
+    // A user's actions: bringing a window to the front, a left click at a point of its client
+    // area, typing text into the focused window, pressing keys such as "Tab" or "alt+b".
+    void Activate(const std::string& window) const;
+    void Click(const std::string& window, int x, int y) const;
+    void Type(const std::string& text, TypingPace pace = kGtkPace) const;
+    void Key(const std::string& keys, TypingPace pace = kGtkPace) const;
     // Activates the window and sends it a key combination such as "alt+F4" or "Return".
     void SendKey(const std::string& window, const std::string& keys) const;
     // Closes `window` with alt+F4, as a user does, and waits for `owner` to end by itself;
@@ -43,6 +65,10 @@ public:
                                    std::chrono::milliseconds timeout) const;
     // Saves a PNG of the window; returns the number of distinct colours in it.
     int Screenshot(const std::string& window, const std::filesystem::path& png) const;
+    // Saves a PNG of the window once it shows more than `colours` colours (a window just
+    // mapped may not have drawn itself yet), trying for up to 30 seconds; returns whether it did.
+    bool ScreenshotWhenDrawn(const std::string& window, const std::filesystem::path& png,
+                             int colours = 16) const;
 
     // Runs a tool on this display; returns its standard output.
     std::string Run(const std::string& program, const std::vector<std::string>& args) const;

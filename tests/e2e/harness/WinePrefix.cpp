@@ -33,6 +33,12 @@ WinePrefix::WinePrefix(const std::filesystem::path& folder) : folder_(folder) {
     EndPrograms();
 }
 
+std::map<std::string, std::string> WinePrefix::EnvOn(const TestDisplay& display) const {
+    std::map<std::string, std::string> env = env_;
+    env["DISPLAY"] = display.Env().at("DISPLAY");
+    return env;
+}
+
 WinePrefix::~WinePrefix() {
     EndPrograms();
 }

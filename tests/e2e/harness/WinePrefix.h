@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/harness/TestDisplay.h"
+
 namespace kolve::test {
 
 class WinePrefix {
@@ -25,6 +27,8 @@ public:
     // WINEPREFIX, HOME, the locale (tr_TR.UTF-8: ANSI code page 1254) and Wine's debug
     // channels, to be joined with a display's environment.
     const std::map<std::string, std::string>& Env() const { return env_; }
+    // Env with the DISPLAY of `display`, for the programs that open windows there.
+    std::map<std::string, std::string> EnvOn(const TestDisplay& display) const;
     // The screen's dots per inch for the programs started after this call (96 = 100 %).
     void SetDpi(int dpi) const;
     // Ends every program of the prefix and its wineserver, e.g. between two tests.

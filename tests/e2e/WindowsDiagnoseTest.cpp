@@ -1,0 +1,52 @@
+// kolve-b2b.exe --diagnose under Wine with the fake WebView2 loader beside it, its report read
+// from the redirected output.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/WindowsPortalWindowFixture.h"
+#include "tests/e2e/harness/DiagnosisReport.h"
+
+namespace kolve::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowsDiagnose : public WindowsPortalWindow {};
+
+TEST_F(WindowsDiagnose, PassesEveryLineWithTheFakeRuntimeAndPrintsNoSetting) {
+    Configure("");
+    const Diagnosis diagnosis = Diagnose();
+    EXPECT_EQ(diagnosis.exitCode, 0) << diagnosis.report << FakeLog();
+    ExpectEveryCheckPassed(diagnosis.report);
+    EXPECT_TRUE(HasLine(diagnosis.report, "ANSI kod sayfası: tamam \\(1254\\)"))
+        << diagnosis.report;
+    EXPECT_TRUE(LogHas("Navigate data:text/html,<title>kolve-b2b-tanilama</title>")) << FakeLog();
+    EXPECT_FALSE(LogHas("WRONG THREAD")) << FakeLog();
+    for (const char* value : {"portal.example.com", "Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa",
+                              "Ue4Io7Pa1Sd9Fg2H", "Ab3#d", "Kolve-wine-1"})
+        EXPECT_EQ(diagnosis.report.find(value), std::string::npos) << value;
+}
+
+TEST_F(WindowsDiagnose, AMissingOrFailingRuntimeFailsTheLoaderLineNamingTheCause) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Runtime=missing\r\n",
+         "Tarayıcı yükleyicisi hazır: HATA: .*WebView2 çalışma zamanı bulunamadı.*"},
+        {"Environment=fail\r\n", "Tarayıcı yükleyicisi hazır: HATA: .*tarayıcı ortamı "
+                                 "oluşturulamadı \\(hata 0x80004005\\).*"},
+    };
+    for (const auto& [fake, loaderLine] : cases) {
+        Configure(fake);
+        const Diagnosis diagnosis = Diagnose();
+        EXPECT_EQ(diagnosis.exitCode, 1) << fake << diagnosis.report;
+        EXPECT_TRUE(HasLine(diagnosis.report, loaderLine)) << fake << diagnosis.report;
+        for (const char* step : {"Tarayıcı oluşturuldu", "Sayfa başlığı görüldü"})
+            EXPECT_TRUE(HasLine(diagnosis.report,
+                                std::string(step) + ": HATA: denenmedi, önceki adım geçmedi"))
+                << fake << diagnosis.report;
+        EXPECT_TRUE(HasLine(diagnosis.report, "Sonuç: HATA, [0-9]+ denetim başarısız"))
+            << diagnosis.report;
+        EXPECT_FALSE(LogHas("CreateCoreWebView2Controller")) << FakeLog();
+    }
+}
+
+} // namespace
+} // namespace kolve::test
