@@ -2,6 +2,7 @@
 #include "signin/UMain.h"
 
 #include "platform/text/Trim.h"
+#include "signin/UMainLayout.h"
 
 namespace kolve {
 namespace {
@@ -37,26 +38,28 @@ TfrmMain::TfrmMain(Application& application, Form& window, ControlFactory& contr
 }
 
 void TfrmMain::PlaceControls(ControlFactory& controls, const std::filesystem::path& banner) {
+    namespace at = umain_layout;
     // The order of creation is the tab order within each panel.
-    Panel& pnlBack = controls.AddGradientPanel(nullptr, {0, 0, 994, 591}, GradientPanelStyle{});
-    controls.AddImage(&pnlBack, {0, -7, 325, 107}, banner);
+    Panel& pnlBack = controls.AddGradientPanel(nullptr, at::pnlBack, GradientPanelStyle{});
+    controls.AddImage(&pnlBack, at::imgBanner, banner);
     CaptionPanelStyle loginStyle;
     loginStyle.CaptionFont = {"Tahoma", 16, false, 0x000000};
     Panel& pnlLogin =
-        controls.AddCaptionPanel(&pnlBack, {2, 88, 321, 174}, u"  Kolve Q7RN Giriş", loginStyle);
-    lblVersiyon = &controls.AddLabel(&pnlLogin, {164, 3, 125, 18}, u"",
+        controls.AddCaptionPanel(&pnlBack, at::pnlLogin, u"  Kolve Q7RN Giriş", loginStyle);
+    lblVersiyon = &controls.AddLabel(&pnlLogin, at::lblVersiyon, u"",
                                      {"Tahoma", 12, true, 0xFFFFFF}, TextAlign::Right);
-    controls.AddLabel(&pnlLogin, {21, 42, 90, 17}, u"Müşteri Kodu :", kLabelFont, TextAlign::Left);
-    controls.AddLabel(&pnlLogin, {21, 68, 90, 18}, u"Kullanıcı Adı :", kLabelFont, TextAlign::Left);
-    controls.AddLabel(&pnlLogin, {21, 97, 90, 16}, u"Şifre :", kLabelFont, TextAlign::Left);
+    controls.AddLabel(&pnlLogin, at::lblMusteriKOD, u"Müşteri Kodu :", kLabelFont, TextAlign::Left);
+    controls.AddLabel(&pnlLogin, at::lblKullaniciKOD, u"Kullanıcı Adı :", kLabelFont,
+                      TextAlign::Left);
+    controls.AddLabel(&pnlLogin, at::lblSifre, u"Şifre :", kLabelFont, TextAlign::Left);
     edtMusteriKOD =
-        &controls.AddEdit(&pnlLogin, {117, 38, 172, 24}, kEditFont, false, u"Müşteri Kodu");
+        &controls.AddEdit(&pnlLogin, at::edtMusteriKOD, kEditFont, false, u"Müşteri Kodu");
     edtKullaniciKOD =
-        &controls.AddEdit(&pnlLogin, {117, 65, 172, 24}, kEditFont, false, u"Kullanıcı Adı");
-    edtSifre = &controls.AddEdit(&pnlLogin, {117, 92, 172, 24}, kEditFont, true, u"Şifre");
-    btnGiris = &controls.AddButton(&pnlLogin, {213, 126, 76, 27}, u"Giriş",
+        &controls.AddEdit(&pnlLogin, at::edtKullaniciKOD, kEditFont, false, u"Kullanıcı Adı");
+    edtSifre = &controls.AddEdit(&pnlLogin, at::edtSifre, kEditFont, true, u"Şifre");
+    btnGiris = &controls.AddButton(&pnlLogin, at::btnGiris, u"Giriş",
                                    {"Tahoma", 13, true, 0xFFFFFF}, ButtonStyle{});
-    chkBeniHatirla = &controls.AddCheckBox(&pnlLogin, {21, 135, 94, 18}, u"Beni Hatırla",
+    chkBeniHatirla = &controls.AddCheckBox(&pnlLogin, at::chkBeniHatirla, u"Beni Hatırla",
                                            {"Arial", 13, true, 0xFFFFFF}, false);
 }
 

@@ -3,7 +3,11 @@
 
 #include <utility>
 
+#include "signin/UMainLayout.h"
+
 namespace kolve::test {
+
+using namespace umain_layout;
 
 SignInSteps::SignInSteps(const TestDisplay& display, std::string dialog, TypingPace pace)
     : display_(display), dialog_(std::move(dialog)), pace_(pace) {}
@@ -13,13 +17,13 @@ void SignInSteps::Activate() const {
 }
 
 void SignInSteps::ClickRememberBox() const {
-    display_.Click(dialog_, kLoginPanel.x + kRememberBox.x + 8,
-                   kLoginPanel.y + kRememberBox.y + kRememberBox.height / 2);
+    display_.Click(dialog_, pnlLogin.Left + chkBeniHatirla.Left + 8,
+                   pnlLogin.Top + chkBeniHatirla.Top + chkBeniHatirla.Height / 2);
 }
 
 void SignInSteps::ClickCustomerCode() const {
-    display_.Click(dialog_, kLoginPanel.x + kCustomerCodeEdit.x + 40,
-                   kLoginPanel.y + kCustomerCodeEdit.y + kCustomerCodeEdit.height / 2);
+    display_.Click(dialog_, pnlLogin.Left + edtMusteriKOD.Left + 40,
+                   pnlLogin.Top + edtMusteriKOD.Top + edtMusteriKOD.Height / 2);
 }
 
 void SignInSteps::TypeFields(const std::string& customer, const std::string& user,

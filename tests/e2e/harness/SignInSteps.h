@@ -1,6 +1,6 @@
 // SignInSteps: kolve-b2b's sign-in dialog as the end-to-end tests drive it, on Linux (GTK) and
 // under Wine (Win32) alike: its title, the points a user clicks at, taken from the form's
-// layout, and the steps of signing in with the mouse and the keyboard.
+// own layout (signin/UMainLayout.h), and the steps of signing in with the mouse and the keyboard.
 #pragma once
 
 #include <string>
@@ -10,15 +10,6 @@
 namespace kolve::test {
 
 inline const std::string kDialogTitle = "^Kolve Otomotiv - Q7RN$";
-
-// A rectangle of the dialog's layout at 100 %: left, top, width, height.
-struct LayoutRect {
-    int x, y, width, height;
-};
-// The login panel in the dialog's client area, and the controls clicked, inside the panel.
-inline constexpr LayoutRect kLoginPanel{2, 88, 321, 174};
-inline constexpr LayoutRect kCustomerCodeEdit{117, 38, 172, 24};
-inline constexpr LayoutRect kRememberBox{21, 135, 94, 18}; // "Beni Hatırla"
 
 class SignInSteps {
 public:
