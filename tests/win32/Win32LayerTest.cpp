@@ -4,10 +4,12 @@
 // user-interface thread. Message boxes are read and closed from a thread timer, which their
 // own modal loop runs.
 #include <gtest/gtest.h>
-#include <objbase.h>
 #include <string>
 #include <vector>
-#include <windows.h>
+
+#include "platform/win32/Windows.h"
+
+#include <objbase.h>
 
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"
