@@ -19,7 +19,8 @@ public:
     // or is being created; otherwise starts creating it inside `parent` and returns true.
     // Creation completes later with OnAfterCreated or OnInitializationError.
     virtual bool CreateBrowser(WebViewWindowParent& parent) = 0;
-    // Starts a navigation when the browser exists; otherwise does nothing and returns false.
+    // Starts a navigation when the browser exists, loading the address as the loader's
+    // BrowserStart plans it (PlanPageLoad); otherwise does nothing and returns false.
     virtual bool Navigate(const std::u16string& url) = 0;
     // The current document title; empty when the browser does not exist.
     virtual std::u16string DocumentTitle() const = 0;
