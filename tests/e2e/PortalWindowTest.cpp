@@ -157,20 +157,41 @@ private:
     int port_ = 0;
 };
 
-TEST_F(PortalWindowEndToEnd, TheBlankStartPageConnectsToThePortalHostBeforeAnyPageIsOpened) {
-    // The window's portal.ini names a host that only listens; the window opens a page of the
-    // demo portal. A connection to the listener can only be the start page's connection ahead
-    // of time, and it must be a TLS one (a handshake record starts with 0x16).
+// The window's portal.ini names a host that only listens, so a connection to it can only be the
+// blank start page's connection ahead of time, and it must be a TLS one (a handshake record
+// starts with 0x16).
+class PreconnectEndToEnd : public PortalWindowEndToEnd {
+protected:
+    void SetUp() override {
+        const std::string ini =
+            std::regex_replace(portal.PortalIni(), std::regex("Host=[^\n]*"),
+                               "Host=127.0.0.1:" + std::to_string(listener.Port()));
+        InstallPortalWindow(app, ini);
+    }
+
     SilentListener listener;
-    const std::string ini = std::regex_replace(portal.PortalIni(), std::regex("Host=[^\n]*"),
-                                               "Host=127.0.0.1:" + std::to_string(listener.Port()));
-    InstallPortalWindow(app, ini);
-    const auto window = Open("https://" + portal.Host() + "/", "preconnect");
+};
+
+TEST_F(PreconnectEndToEnd, TheBlankStartPageConnectsToThePortalHostWhileNothingElseIsOpened) {
+    // The window opens nothing but the blank start page, so the browser has all the time the
+    // connection needs; the test waits for it to come.
+    const auto window = Open("about:blank", "preconnect");
     EXPECT_EQ(listener.FirstByte(kWindowTimeoutMs), 0x16) << window->Errors();
-    // The page is loaded after that. It lies on another port than Host, which the pinned
-    // certificate does not cover: it gets the certificate error page.
+    const std::string id = ExpectWindow(display, "^Kolve Q7RN", *window);
+    ASSERT_FALSE(id.empty());
+    CloseAndExpectCleanExit(*window, id);
+}
+
+TEST_F(PreconnectEndToEnd, APageOpenedAtOnceLoadsWhetherOrNotTheConnectionAheadCame) {
+    // A page opened before the start page's connection has begun may rightly cancel it (on a
+    // busy machine it does). Either way the page loads: it lies on another port than Host,
+    // which the pinned certificate does not cover, so it gets the certificate error page.
+    const auto window = Open("https://" + portal.Host() + "/", "opened-at-once");
     const std::string id = WaitForTitle(*window, "Kolve Q7RN - Güvenli bağlantı kurulamadı");
     ASSERT_FALSE(id.empty());
+    // Whatever did reach the listener by then was the start page's TLS connection.
+    const int byte = listener.FirstByte(0);
+    EXPECT_TRUE(byte == -1 || byte == 0x16) << byte;
     CloseAndExpectCleanExit(*window, id);
 }
 
