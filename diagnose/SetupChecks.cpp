@@ -2,13 +2,13 @@
 #include "diagnose/SetupChecks.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 
 #include "platform/browser/DataFolderCheck.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/settings/PortalSettings.h"
 #include "platform/settings/PortalSettingsCheck.h"
+#include "platform/text/SystemErrorText.h"
 #include "platform/text/Utf.h"
 #include "portal/BrowserLoaderStart.h"
 
@@ -97,7 +97,7 @@ DiagnosisLine RememberedSignIn(const std::filesystem::path& folder) {
     if (in.is_open() && !in.read(&byte, 1).bad())
         return Passed(kRememberedSignInFile, "var ve okunabiliyor");
     return Failed(kRememberedSignInFile,
-                  "var ama okunamıyor: " + Text(file) + " (" + std::strerror(errno) + ")");
+                  "var ama okunamıyor: " + Text(file) + " (" + ErrnoText(errno) + ")");
 }
 
 } // namespace

@@ -20,7 +20,7 @@ void TZelkDB::DataModuleDestroy() {
 
 std::u16string EncryptPayload(const LinkConstants& constants, const std::u16string& text) {
     if (!PayloadCipher)
-        throw ECipherError("the payload cipher does not exist");
+        throw ECipherError("bağlantı şifreleyicisi (PayloadCipher) oluşturulmamış");
     PayloadCipher->AESKey = constants.PayloadKeyText;
     PayloadCipher->AESIVKey = constants.PayloadIVText;
     PayloadCipher->AESData = ActiveCodePage().ToAnsi(text);

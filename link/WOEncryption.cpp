@@ -61,13 +61,13 @@ std::unique_ptr<TWoEncryption> TWoEncryption::create() {
 std::string Base64Decode(const std::string& text) {
     for (const char c : text)
         if (c != '=' && Base64Value(c) < 0)
-            throw ECipherError("AES: the data holds characters that are not Base64");
+            throw ECipherError("AES: veride Base64 olmayan karakterler var");
     std::string out;
     out.reserve(text.size() / 4 * 3);
     for (size_t group = 0; group + 4 <= text.size(); group += 4) {
         const char* g = text.data() + group;
         if (g[0] == '=' || g[1] == '=')
-            throw ECipherError("AES: misplaced Base64 fill");
+            throw ECipherError("AES: Base64 dolgusu yanlış yerde");
         const int a = Base64Value(g[0]), b = Base64Value(g[1]);
         out += static_cast<char>((a << 2) | (b >> 4));
         if (g[2] == '=')
@@ -87,9 +87,9 @@ std::u16string TWoEncryption::AESEncrypt() const {
     std::string vector = ActiveCodePage().ToAnsi(AESIVKey);
     const crypto::ScopedWipe wipeVector(vector);
     if (key.size() < crypto::kAes256KeyBytes)
-        throw ECipherError("AES: the key must give at least 32 bytes");
+        throw ECipherError("AES: anahtar en az 32 bayt vermeli");
     if (vector.size() < kAesBlock)
-        throw ECipherError("AES: the vector must give at least 16 bytes");
+        throw ECipherError("AES: başlangıç vektörü en az 16 bayt vermeli");
 
     // PKCS#7 fill: 1 to 16 bytes, each holding the fill length.
     const size_t fill = kAesBlock - AESData.size() % kAesBlock;
@@ -109,7 +109,7 @@ std::u16string TWoEncryption::AESEncrypt() const {
 
 std::string TWoEncryption::ZeroPadToMultiple(std::string bytes, int32_t m) {
     if (m < 1)
-        throw ECipherError("AES: the padding length must be positive");
+        throw ECipherError("AES: dolgu uzunluğu pozitif olmalı");
     const auto multiple = static_cast<size_t>(m);
     if (bytes.empty() || bytes.size() % multiple != 0)
         bytes.resize(multiple * (bytes.size() / multiple + 1), '\0');
@@ -122,9 +122,9 @@ std::u16string TWoEncryption::AESDecrypt() const {
     std::string vector = ZeroPadToMultiple(ActiveCodePage().ToAnsi(AESIVKey), IVLength);
     const crypto::ScopedWipe wipeVector(vector);
     if (key.size() != 16 && key.size() != 24 && key.size() != 32)
-        throw ECipherError("AES: the key must come to 16, 24 or 32 bytes");
+        throw ECipherError("AES: anahtar 16, 24 ya da 32 bayt etmeli");
     if (vector.size() < kAesBlock)
-        throw ECipherError("AES: the vector must come to at least 16 bytes");
+        throw ECipherError("AES: başlangıç vektörü en az 16 bayt etmeli");
 
     std::string data = Base64Decode(AESData);
     const crypto::ScopedWipe wipeData(data);

@@ -22,7 +22,7 @@ public:
     std::unique_ptr<ControlFactory> CreateControls(Form& form) override {
         auto* gtkForm = dynamic_cast<GtkForm*>(&form);
         if (gtkForm == nullptr)
-            throw std::logic_error("CreateControls: the form was not made by this platform");
+            throw std::logic_error("CreateControls: form bu platformda oluşturulmamış");
         return std::make_unique<GtkControlFactory>(application_, *gtkForm);
     }
 

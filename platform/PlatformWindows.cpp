@@ -20,7 +20,7 @@ public:
     std::unique_ptr<ControlFactory> CreateControls(Form& form) override {
         auto* win32Form = dynamic_cast<Win32Form*>(&form);
         if (win32Form == nullptr)
-            throw std::logic_error("CreateControls: the form was not made by this platform");
+            throw std::logic_error("CreateControls: form bu platformda oluşturulmamış");
         return std::make_unique<Win32ControlFactory>(application_, *win32Form);
     }
 

@@ -15,24 +15,24 @@ using OwnedString = std::unique_ptr<RijndaelUnit, StringFree>;
 
 OwnedString Allocate(std::u16string_view text) {
     if (text.size() > UINT32_MAX)
-        throw RijndaelError("Rijndael: the text is too long");
+        throw RijndaelError("Rijndael: metin çok uzun");
     OwnedString owned(RijndaelStringAlloc(reinterpret_cast<const RijndaelUnit*>(text.data()),
                                           static_cast<uint32_t>(text.size())));
     if (!owned)
-        throw RijndaelError("Rijndael: out of memory");
+        throw RijndaelError("Rijndael: bellek yetmedi");
     return owned;
 }
 
 const char* Describe(RijndaelStatus status) {
     switch (status) {
     case RIJNDAEL_INVALID_ARGUMENT:
-        return "Rijndael: the key is empty or a text is too long";
+        return "Rijndael: anahtar boş ya da metin çok uzun";
     case RIJNDAEL_NOT_AUTHENTIC:
-        return "Rijndael: the text was not encrypted with this key, or it was altered";
+        return "Rijndael: metin bu anahtarla şifrelenmemiş ya da değiştirilmiş";
     case RIJNDAEL_OUT_OF_MEMORY:
-        return "Rijndael: out of memory";
+        return "Rijndael: bellek yetmedi";
     default:
-        return "Rijndael: the cipher failed";
+        return "Rijndael: şifreleme yapılamadı";
     }
 }
 

@@ -2,17 +2,27 @@
 #include "platform/browser/DataFolderCheck.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 
+#include "platform/text/SystemErrorText.h"
+#include "platform/text/Utf.h"
+
 namespace kolve {
+namespace {
+
+// A path as UTF-8 on both systems (a Windows path's narrow form is in the ANSI code page).
+std::string Text(const std::filesystem::path& path) {
+    return Utf16ToUtf8(path.u16string());
+}
+
+} // namespace
 
 std::optional<std::string> CheckDataFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec))
-        return "Tarayıcı veri klasörü oluşturulamadı: " + folder.string() + " (" +
-               (ec ? ec.message() : "bu adda bir dosya var") + ")";
+        return "Tarayıcı veri klasörü oluşturulamadı: " + Text(folder) + " (" +
+               (ec ? SystemErrorText(ec) : "bu adda bir dosya var") + ")";
 
     const std::filesystem::path probe = folder / ".write-check";
     // Writing to a stream that did not open does nothing, so errno still tells why it did not.
@@ -20,8 +30,8 @@ std::optional<std::string> CheckDataFolder(const std::filesystem::path& folder) 
     out.write("ok", 2);
     out.close(); // writes the bytes out, so a full disk shows here
     if (!out) {
-        const std::string cause = std::strerror(errno);
-        return "Tarayıcı veri klasörüne yazılamıyor: " + folder.string() + " (" + cause + ")";
+        const std::string cause = ErrnoText(errno);
+        return "Tarayıcı veri klasörüne yazılamıyor: " + Text(folder) + " (" + cause + ")";
     }
     // A leftover probe file harms nothing; the check has answered already.
     std::filesystem::remove(probe, ec);

@@ -34,11 +34,11 @@ template <typename Context> struct Wiped {
 // going to an output of `outSize`.
 void StartGcm(gcm_aes256_ctx& gcm, ByteView key, ByteView nonce, ByteView aad, ByteView tag,
               std::size_t dataSize, std::size_t outSize) {
-    RequireSize(key, kAes256KeyBytes, "AES-GCM: the key must be 32 bytes");
-    RequireSize(nonce, kGcmNonceBytes, "AES-GCM: the nonce must be 12 bytes");
-    RequireSize(tag, kGcmTagBytes, "AES-GCM: the tag must be 16 bytes");
+    RequireSize(key, kAes256KeyBytes, "AES-GCM: anahtar 32 bayt olmalı");
+    RequireSize(nonce, kGcmNonceBytes, "AES-GCM: tek kullanımlık değer 12 bayt olmalı");
+    RequireSize(tag, kGcmTagBytes, "AES-GCM: doğrulama etiketi 16 bayt olmalı");
     if (outSize != dataSize)
-        throw CryptoError("AES-GCM: the output must be as long as the input");
+        throw CryptoError("AES-GCM: çıktı, girdi kadar uzun olmalı");
     gcm_aes256_set_key(&gcm, key.data());
     gcm_aes256_set_iv(&gcm, nonce.size(), nonce.data());
     gcm_aes256_update(&gcm, aad.size(), aad.data());
@@ -71,7 +71,7 @@ void RandomBytes(WritableBytes out) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw CryptoError("Random: the generator failed");
+            throw CryptoError("Rastgele sayı üretilemedi");
         }
         done += static_cast<std::size_t>(got);
     }
@@ -109,7 +109,7 @@ AesBlockCipher::AesBlockCipher(ByteView key) : schedule_(std::make_unique<Schedu
         aes256_invert_key(&s.decrypt.aes256, &s.encrypt.aes256);
         break;
     default:
-        throw CryptoError("AES: the key must be 16, 24 or 32 bytes");
+        throw CryptoError("AES: anahtar 16, 24 ya da 32 bayt olmalı");
     }
 }
 
@@ -148,10 +148,10 @@ void AesBlockCipher::DecryptBlock(AesBlock in, WritableAesBlock out) const {
 }
 
 void Aes256CbcEncrypt(ByteView key, ByteView iv, ByteView plain, WritableBytes cipher) {
-    RequireSize(key, kAes256KeyBytes, "AES-CBC: the key must be 32 bytes");
-    RequireSize(iv, kAesBlockBytes, "AES-CBC: the vector must be 16 bytes");
+    RequireSize(key, kAes256KeyBytes, "AES-CBC: anahtar 32 bayt olmalı");
+    RequireSize(iv, kAesBlockBytes, "AES-CBC: başlangıç vektörü 16 bayt olmalı");
     if (plain.size() % kAesBlockBytes != 0 || cipher.size() != plain.size())
-        throw CryptoError("AES-CBC: the data must be whole blocks");
+        throw CryptoError("AES-CBC: veri tam bloklardan oluşmalı");
     Wiped<aes256_ctx> aes;
     aes256_set_encrypt_key(&aes.context, key.data());
     // Nettle advances the vector in place: it chains from a copy.

@@ -36,14 +36,15 @@ struct CngFunctions {
 template <typename Function> void Take(HMODULE library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
     if (!function)
-        throw CryptoError("CNG: bcrypt.dll lacks a function");
+        throw CryptoError(
+            "Şifreleme yapılamıyor: Windows'un bcrypt.dll kitaplığında gereken bir işlev yok");
 }
 
 CngFunctions LoadCng() {
     // From the system folder only: a bcrypt.dll beside the program is never taken.
     const HMODULE library = LoadLibraryExW(L"bcrypt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!library)
-        throw CryptoError("CNG: cannot load bcrypt.dll");
+        throw CryptoError("Şifreleme yapılamıyor: Windows'un bcrypt.dll kitaplığı yüklenemedi");
     CngFunctions functions{};
     Take(library, "BCryptOpenAlgorithmProvider", functions.OpenAlgorithmProvider);
     Take(library, "BCryptCloseAlgorithmProvider", functions.CloseAlgorithmProvider);
@@ -71,7 +72,7 @@ void Check(NTSTATUS status, const char* message) {
 
 ULONG Length(std::size_t size) {
     if (size > ULONG_MAX)
-        throw CryptoError("CNG: the data is too long");
+        throw CryptoError("Şifreleme: veri çok uzun");
     return static_cast<ULONG>(size);
 }
 
@@ -96,7 +97,7 @@ class Provider {
 public:
     explicit Provider(LPCWSTR algorithm, ULONG flags = 0) {
         Check(Cng().OpenAlgorithmProvider(&handle_, algorithm, nullptr, flags),
-              "CNG: cannot open the algorithm provider");
+              "Şifreleme: Windows'un şifreleme algoritması açılamadı");
     }
     ~Provider() { Cng().CloseAlgorithmProvider(handle_, 0); }
     Provider(const Provider&) = delete;
@@ -113,22 +114,22 @@ class AesKey {
 public:
     AesKey(ByteView key, const wchar_t* chainingMode) : provider_(BCRYPT_AES_ALGORITHM) {
         if (key.size() != 16 && key.size() != 24 && key.size() != 32)
-            throw CryptoError("AES: the key must be 16, 24 or 32 bytes");
+            throw CryptoError("AES: anahtar 16, 24 ya da 32 bayt olmalı");
         const auto modeBytes = Length((std::wcslen(chainingMode) + 1) * sizeof(wchar_t));
         Check(Cng().SetProperty(provider_.Get(), BCRYPT_CHAINING_MODE,
                                 reinterpret_cast<PUCHAR>(const_cast<wchar_t*>(chainingMode)),
                                 modeBytes, 0),
-              "AES: cannot choose the chaining mode");
+              "AES: zincirleme kipi seçilemedi");
         DWORD objectBytes = 0;
         ULONG written = 0;
         Check(Cng().GetProperty(provider_.Get(), BCRYPT_OBJECT_LENGTH,
                                 reinterpret_cast<PUCHAR>(&objectBytes), sizeof objectBytes,
                                 &written, 0),
-              "AES: cannot size the key object");
+              "AES: anahtar nesnesinin boyu alınamadı");
         object_.resize(objectBytes);
         Check(Cng().GenerateSymmetricKey(provider_.Get(), &handle_, object_.data(),
                                          Length(object_.size()), In(key), Length(key.size()), 0),
-              "AES: cannot initialise the cipher");
+              "AES: şifreleyici hazırlanamadı");
     }
     ~AesKey() {
         Cng().DestroyKey(handle_);
@@ -148,11 +149,11 @@ private:
 BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO GcmInfo(ByteView key, ByteView nonce, ByteView aad,
                                               ByteView tag, std::size_t dataSize,
                                               std::size_t outSize) {
-    RequireSize(key, kAes256KeyBytes, "AES-GCM: the key must be 32 bytes");
-    RequireSize(nonce, kGcmNonceBytes, "AES-GCM: the nonce must be 12 bytes");
-    RequireSize(tag, kGcmTagBytes, "AES-GCM: the tag must be 16 bytes");
+    RequireSize(key, kAes256KeyBytes, "AES-GCM: anahtar 32 bayt olmalı");
+    RequireSize(nonce, kGcmNonceBytes, "AES-GCM: tek kullanımlık değer 12 bayt olmalı");
+    RequireSize(tag, kGcmTagBytes, "AES-GCM: doğrulama etiketi 16 bayt olmalı");
     if (outSize != dataSize)
-        throw CryptoError("AES-GCM: the output must be as long as the input");
+        throw CryptoError("AES-GCM: çıktı, girdi kadar uzun olmalı");
     BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO info;
     BCRYPT_INIT_AUTH_MODE_INFO(info);
     info.pbNonce = In(nonce);
@@ -178,7 +179,7 @@ std::array<unsigned char, kMd5Bytes> Md5(ByteView data) {
     std::array<unsigned char, kMd5Bytes> digest{};
     Check(Cng().Hash(md5.Get(), nullptr, 0, In(data), Length(data.size()), digest.data(),
                      Length(digest.size())),
-          "MD5: the digest failed");
+          "MD5: özet hesaplanamadı");
     return digest;
 }
 
@@ -188,13 +189,13 @@ std::array<unsigned char, kSha256Bytes> HmacSha256(ByteView key, ByteView data) 
     std::array<unsigned char, kSha256Bytes> mac{};
     Check(Cng().Hash(hmac.Get(), In(secret), Length(secret.size()), In(data), Length(data.size()),
                      mac.data(), Length(mac.size())),
-          "HMAC-SHA256: the digest failed");
+          "HMAC-SHA256: özet hesaplanamadı");
     return mac;
 }
 
 void RandomBytes(WritableBytes out) {
     Check(Cng().GenRandom(nullptr, Out(out), Length(out.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG),
-          "Random: the generator failed");
+          "Rastgele sayı üretilemedi");
 }
 
 void SecureWipe(void* data, std::size_t size) {
@@ -214,21 +215,21 @@ void AesBlockCipher::EncryptBlock(AesBlock in, WritableAesBlock out) const {
     ULONG written = 0;
     Check(Cng().Encrypt(schedule_->key.Get(), In(in), Length(in.size()), nullptr, nullptr, 0,
                         out.data(), Length(out.size()), &written, 0),
-          "AES: the cipher failed");
+          "AES: şifreleme yapılamadı");
 }
 
 void AesBlockCipher::DecryptBlock(AesBlock in, WritableAesBlock out) const {
     ULONG written = 0;
     Check(Cng().Decrypt(schedule_->key.Get(), In(in), Length(in.size()), nullptr, nullptr, 0,
                         out.data(), Length(out.size()), &written, 0),
-          "AES: the cipher failed");
+          "AES: şifreleme yapılamadı");
 }
 
 void Aes256CbcEncrypt(ByteView key, ByteView iv, ByteView plain, WritableBytes cipher) {
-    RequireSize(key, kAes256KeyBytes, "AES-CBC: the key must be 32 bytes");
-    RequireSize(iv, kAesBlockBytes, "AES-CBC: the vector must be 16 bytes");
+    RequireSize(key, kAes256KeyBytes, "AES-CBC: anahtar 32 bayt olmalı");
+    RequireSize(iv, kAesBlockBytes, "AES-CBC: başlangıç vektörü 16 bayt olmalı");
     if (plain.size() % kAesBlockBytes != 0 || cipher.size() != plain.size())
-        throw CryptoError("AES-CBC: the data must be whole blocks");
+        throw CryptoError("AES-CBC: veri tam bloklardan oluşmalı");
     const AesKey aes(key, BCRYPT_CHAIN_MODE_CBC);
     // CNG leaves the last chaining value in the vector it is given: it gets a copy.
     std::array<UCHAR, kAesBlockBytes> chain{};
@@ -236,7 +237,7 @@ void Aes256CbcEncrypt(ByteView key, ByteView iv, ByteView plain, WritableBytes c
     ULONG written = 0;
     Check(Cng().Encrypt(aes.Get(), In(plain), Length(plain.size()), nullptr, chain.data(),
                         Length(chain.size()), Out(cipher), Length(cipher.size()), &written, 0),
-          "AES-CBC: the cipher failed");
+          "AES-CBC: şifreleme yapılamadı");
 }
 
 void Aes256GcmSeal(ByteView key, ByteView nonce, ByteView aad, ByteView plain, WritableBytes cipher,
@@ -246,7 +247,7 @@ void Aes256GcmSeal(ByteView key, ByteView nonce, ByteView aad, ByteView plain, W
     ULONG written = 0;
     Check(Cng().Encrypt(aes.Get(), In(plain), Length(plain.size()), &info, nullptr, 0, Out(cipher),
                         Length(cipher.size()), &written, 0),
-          "AES-GCM: the cipher failed");
+          "AES-GCM: şifreleme yapılamadı");
 }
 
 bool Aes256GcmOpen(ByteView key, ByteView nonce, ByteView aad, ByteView cipher, ByteView tag,
@@ -261,7 +262,7 @@ bool Aes256GcmOpen(ByteView key, ByteView nonce, ByteView aad, ByteView cipher, 
         SecureWipe(plain.data(), plain.size());
         return false;
     }
-    Check(status, "AES-GCM: the cipher failed");
+    Check(status, "AES-GCM: şifreleme yapılamadı");
     return true;
 }
 

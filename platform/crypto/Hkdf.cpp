@@ -8,7 +8,7 @@ namespace kolve::crypto {
 
 void HkdfSha256(ByteView key, ByteView salt, ByteView info, WritableBytes out) {
     if (out.size() > 255 * kSha256Bytes)
-        throw CryptoError("HKDF: at most 8160 bytes can be derived");
+        throw CryptoError("HKDF: en çok 8160 bayt türetilebilir");
     // Extract: the pseudorandom key. An empty salt is a key of zero bytes for HMAC, which is
     // what the RFC's "string of HashLen zeros" comes to.
     auto prk = HmacSha256(salt, key);

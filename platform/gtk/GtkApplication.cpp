@@ -54,7 +54,7 @@ void SetDefaultWindowIcon() {
     std::string name;
     try {
         name = ExecutablePath().filename().string();
-    } catch (const std::filesystem::filesystem_error&) {
+    } catch (const ExecutablePathError&) {
         return; // without its own path the program cannot name its icon; windows go without
     }
     GList* icons = IconsBesideExecutable(name);
@@ -69,7 +69,7 @@ void SetDefaultWindowIcon() {
 
 GtkApplication::GtkApplication() {
     if (!gtk_init_check(nullptr, nullptr))
-        throw std::runtime_error("cannot open the display; is DISPLAY set?");
+        throw std::runtime_error("ekran açılamadı; DISPLAY ayarlı mı?");
     loop_ = g_main_loop_new(nullptr, FALSE);
     SetDefaultWindowIcon();
 }

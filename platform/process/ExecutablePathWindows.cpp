@@ -2,7 +2,6 @@
 #include "platform/process/ExecutablePath.h"
 
 #include <string>
-#include <system_error>
 
 #include "platform/win32/Windows.h"
 
@@ -15,9 +14,8 @@ std::filesystem::path ExecutablePath() {
         const DWORD length =
             GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)
-            throw std::filesystem::filesystem_error(
-                "GetModuleFileNameW",
-                std::error_code(static_cast<int>(GetLastError()), std::system_category()));
+            throw ExecutablePathError("programın kendi yolu okunamadı (hata " +
+                                      std::to_string(GetLastError()) + ")");
         if (length < buffer.size()) {
             buffer.resize(length);
             return std::filesystem::path(buffer);

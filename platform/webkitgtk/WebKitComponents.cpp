@@ -11,7 +11,8 @@ namespace kolve {
 std::unique_ptr<WebViewWindowParent> WebKitComponents::CreateWindowParent(Form& form) {
     auto* gtkForm = dynamic_cast<GtkForm*>(&form);
     if (!gtkForm)
-        throw std::logic_error("a WebKit window parent needs a form made by GtkApplication");
+        throw std::logic_error(
+            "WebKit pencere taşıyıcısı GtkApplication'ın oluşturduğu bir form ister");
     return std::make_unique<WebKitWindowParent>(*gtkForm);
 }
 

@@ -247,7 +247,7 @@ void WebView2Loader::AddError(const std::u16string& line) {
 std::unique_ptr<WebViewWindowParent> WebView2Loader::CreateWindowParent(Form& form) {
     auto* win32Form = dynamic_cast<Win32Form*>(&form);
     if (!win32Form)
-        throw std::logic_error("CreateWindowParent: the form was not made by this platform");
+        throw std::logic_error("CreateWindowParent: form bu platformda oluşturulmamış");
     return std::make_unique<WebView2WindowParent>(*win32Form);
 }
 

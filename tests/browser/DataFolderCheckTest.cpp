@@ -1,18 +1,26 @@
 // The check of the browser profile folder: made when missing, refused when it cannot be
-// created or written.
+// created or written, with the cause in Turkish (the refusal reaches the portal window's box).
 #include <gtest/gtest.h>
 
-#include <cstring>
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "platform/browser/DataFolderCheck.h"
+#include "platform/text/SystemErrorText.h"
+#include "tests/support/EnglishWords.h"
 #include "tests/support/TempDir.h"
 
 namespace kolve::test {
 namespace {
+
+// The cause at the end of a refusal, "(...)", holds no English.
+void ExpectTurkishCause(const std::string& error) {
+    const size_t cause = error.rfind(" (");
+    ASSERT_NE(cause, std::string::npos) << error;
+    EXPECT_EQ(EnglishWordsIn(error.substr(cause)), std::vector<std::string>{}) << error;
+}
 
 TEST(DataFolderCheck, CreatesAMissingFolderWithItsParentsAndLeavesNoProbe) {
     TempDir dir;
@@ -32,6 +40,7 @@ TEST(DataFolderCheck, RefusesAFolderThatCannotBeCreated) {
         EXPECT_EQ(
             error->rfind("Tarayıcı veri klasörü oluşturulamadı: " + folder.string() + " (", 0), 0u)
             << *error;
+        ExpectTurkishCause(*error);
     }
 }
 
@@ -44,7 +53,8 @@ TEST(DataFolderCheck, RefusesAFolderWhoseProbeCannotBeWritten) {
     EXPECT_EQ(error->rfind("Tarayıcı veri klasörüne yazılamıyor: " + folder.string() + " (", 0), 0u)
         << *error;
     // The cause is the failed open's, not a later call's success.
-    EXPECT_EQ(error->find(std::strerror(0)), std::string::npos) << *error;
+    EXPECT_EQ(error->find("(" + ErrnoText(0) + ")"), std::string::npos) << *error;
+    ExpectTurkishCause(*error);
     EXPECT_TRUE(std::filesystem::is_directory(folder / ".write-check"));
 }
 
@@ -61,6 +71,7 @@ TEST(DataFolderCheck, RefusesAFolderThatCannotBeWritten) {
     chmod(folder.c_str(), 0700);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->rfind("Tarayıcı veri klasörüne yazılamıyor: ", 0), 0u) << *error;
+    ExpectTurkishCause(*error);
 }
 #endif
 

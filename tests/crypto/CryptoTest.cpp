@@ -1,6 +1,7 @@
 // The cryptography seam against the published known answers of each algorithm (RFC 1321,
 // FIPS-197, NIST SP 800-38A, RFC 4231, RFC 5869, the GCM test cases), its refusals of wrong
-// sizes and forged tags, its random source and its wipe. The same cases run on both systems.
+// sizes (told in Turkish: a refusal's message can reach the sign-in's error box) and forged
+// tags, its random source and its wipe. The same cases run on both systems.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/crypto/Crypto.h"
+#include "tests/support/EnglishWords.h"
 
 namespace kolve::crypto {
 namespace {
@@ -28,6 +30,11 @@ Bytes Repeat(unsigned char byte, std::size_t count) {
 
 Bytes Ascii(std::string_view text) {
     return Bytes(text.begin(), text.end());
+}
+
+// A refusal of the seam, told in Turkish.
+template <typename Call> void ExpectRefusedInTurkish(Call call, const std::string& what) {
+    test::ExpectRefusedInTurkish<CryptoError>(call, what);
 }
 
 std::string ToHex(ByteView bytes) {
@@ -99,7 +106,7 @@ TEST(AesBlockCipher, EachBlockStandsAlone) {
 
 TEST(AesBlockCipher, RefusesKeysOfOtherSizes) {
     for (const std::size_t size : {0, 1, 15, 17, 20, 31, 33, 64})
-        EXPECT_THROW(AesBlockCipher{Repeat(1, size)}, CryptoError) << size;
+        ExpectRefusedInTurkish([&] { AesBlockCipher{Repeat(1, size)}; }, std::to_string(size));
 }
 
 TEST(Aes256Cbc, MatchesSp800_38aF25) {
@@ -130,10 +137,11 @@ TEST(Aes256Cbc, RefusesWrongSizes) {
     };
     for (const Case& c : cases) {
         Bytes cipher(c.cipher);
-        EXPECT_THROW(
-            Aes256CbcEncrypt(Repeat(1, c.key), Repeat(2, c.iv), Repeat(3, c.plain), cipher),
-            CryptoError)
-            << c.name;
+        ExpectRefusedInTurkish(
+            [&] {
+                Aes256CbcEncrypt(Repeat(1, c.key), Repeat(2, c.iv), Repeat(3, c.plain), cipher);
+            },
+            c.name);
     }
     Bytes none;
     EXPECT_NO_THROW(Aes256CbcEncrypt(Repeat(1, 32), Repeat(2, 16), none, none));
@@ -187,7 +195,7 @@ TEST(HkdfSha256, MatchesRfc5869) {
         EXPECT_EQ(ToHex(start), std::string(c.okm).substr(0, 64)) << "test case " << c.name;
     }
     Bytes tooLong(255 * 32 + 1);
-    EXPECT_THROW(HkdfSha256(Repeat(1, 16), {}, {}, tooLong), CryptoError);
+    ExpectRefusedInTurkish([&] { HkdfSha256(Repeat(1, 16), {}, {}, tooLong); }, "too long");
 }
 
 // The published GCM test vectors of McGrew and Viega with a 256-bit key.
@@ -274,13 +282,15 @@ TEST(Aes256Gcm, RefusesWrongSizes) {
     for (const Case& s : cases) {
         Bytes out(s.out);
         Bytes tag(s.tag);
-        EXPECT_THROW(Aes256GcmSeal(Repeat(1, s.key), Repeat(2, s.nonce), c.aad, c.plain, out, tag),
-                     CryptoError)
-            << s.name;
-        EXPECT_THROW((void)Aes256GcmOpen(Repeat(1, s.key), Repeat(2, s.nonce), c.aad,
-                                         FromHex(c.cipher), tag, out),
-                     CryptoError)
-            << s.name;
+        ExpectRefusedInTurkish(
+            [&] { Aes256GcmSeal(Repeat(1, s.key), Repeat(2, s.nonce), c.aad, c.plain, out, tag); },
+            s.name);
+        ExpectRefusedInTurkish(
+            [&] {
+                (void)Aes256GcmOpen(Repeat(1, s.key), Repeat(2, s.nonce), c.aad, FromHex(c.cipher),
+                                    tag, out);
+            },
+            s.name);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/e2e/harness/DiagnosisReport.h"
 #include "tests/e2e/harness/ProgramUnderTest.h"
 #include "tests/e2e/harness/TestDisplay.h"
+#include "tests/support/EnglishWords.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -129,6 +130,15 @@ TEST_F(DiagnoseEndToEnd, WithoutADisplayTheLiveCheckFailsWithItsReasonAndTheRest
     const Diagnosis diagnosis = Run(env, "no-display");
     EXPECT_EQ(diagnosis.exitCode, std::optional<int>(1)) << diagnosis.report;
     EXPECT_TRUE(HasLine(diagnosis.report, "Tarayıcı denetimi: HATA: pencere açılamadı: .+"))
+        << diagnosis.report;
+    // The reason is the user-interface's, in Turkish as the rest of the report.
+    const std::string reasonOpening = "pencere açılamadı: ";
+    const size_t reason = diagnosis.report.find(reasonOpening);
+    ASSERT_NE(reason, std::string::npos) << diagnosis.report;
+    const size_t start = reason + reasonOpening.size();
+    EXPECT_EQ(
+        EnglishWordsIn(diagnosis.report.substr(start, diagnosis.report.find('\n', start) - start)),
+        std::vector<std::string>{})
         << diagnosis.report;
     EXPECT_TRUE(HasLine(diagnosis.report, "portal\\.ini \\[portal\\] Host: tamam"))
         << diagnosis.report;

@@ -1,14 +1,19 @@
 // The Windows launcher on a PC whose ANSI code page is not Turkish's: the remembered codes read,
 // stored and sent in that code page, checked in the link the fake WebView2 runtime was told to
-// open.
+// open. The bytes of the codes come back the same under any single-byte code page too, so the
+// program's own word on its code page is checked as well: its --diagnose line, and the
+// signature, which counts the characters it read the user code as.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "link/SignInLink.h"
 #include "link/WOEncryption.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/text/Utf.h"
 #include "tests/e2e/WindowsPortalWindowFixture.h"
+#include "tests/e2e/harness/DiagnosisReport.h"
 #include "tests/support/Process.h"
 
 namespace kolve::test {
@@ -43,6 +48,12 @@ std::string PayloadBytes(const std::string& link) {
     return std::string(text.begin(), text.end());
 }
 
+// The value of the sign-in link's "xhash" (the fake's log may note more after a blank).
+std::string Signature(const std::string& link) {
+    const size_t at = link.find("&xhash=");
+    return at == std::string::npos ? "(no link)" : link.substr(at + 7, link.find(' ', at) - at - 7);
+}
+
 // The sign-in links the fake runtime was told to open, in order.
 std::vector<std::string> NavigatedLinks(const std::string& log) {
     std::vector<std::string> links;
@@ -59,7 +70,9 @@ std::vector<std::string> NavigatedLinks(const std::string& log) {
 struct CodePageCase {
     const char* locale;
     const char* name;
+    int codePage;          // the ANSI code page Wine reports in that locale
     std::string userBytes; // a user code in the code page: "東京" in 932, "şahin" in UTF-8
+    std::u16string user;   // the same user code, as the program must read it
 };
 
 void PrintTo(const CodePageCase& c, std::ostream* out) {
@@ -71,6 +84,12 @@ class WindowsCodePage : public WindowsPortalWindow,
 
 TEST_P(WindowsCodePage, FillsStoresAndSignsInWithTheCodesInThatCodePage) {
     Configure("Title=Portal C1001\r\n");
+    // The program runs under the code page asked for: without it, the rest proves nothing.
+    const Diagnosis diagnosis = Diagnose(GetParam().locale);
+    ASSERT_TRUE(HasLine(diagnosis.report, "ANSI kod sayfası: tamam \\(" +
+                                              std::to_string(GetParam().codePage) + "\\)"))
+        << diagnosis.report;
+
     // Remembered codes without a password: the dialog opens ticked, the password edit empty.
     const std::string remembered =
         "[vqr]\r\nRememberMe=1\r\nCompany=C1001\r\nUser=" + GetParam().userBytes +
@@ -96,18 +115,25 @@ TEST_P(WindowsCodePage, FillsStoresAndSignsInWithTheCodesInThatCodePage) {
         << RememberedFile();
     const auto links = NavigatedLinks(FakeLog());
     ASSERT_EQ(links.size(), 1u) << FakeLog();
-    EXPECT_EQ(
-        PayloadBytes(links[0]).rfind("LoginWithClient_C1001_" + GetParam().userBytes + "_", 0), 0u)
-        << PayloadBytes(links[0]);
+    const std::string payload = PayloadBytes(links[0]);
+    const std::string opening = "LoginWithClient_C1001_" + GetParam().userBytes + "_";
+    ASSERT_EQ(payload.rfind(opening, 0), 0u) << payload;
+    // The signature hashes one "?" for each character beyond ASCII: it matches only when the
+    // program read the user code's bytes as the characters of the code page asked for (under
+    // 1252, "東京"'s four bytes would be four characters).
+    const std::u16string text = u"LoginWithClient_C1001_" + GetParam().user + u"_" +
+                                Utf8ToUtf16(payload.substr(opening.size()));
+    EXPECT_EQ(Signature(links[0]), Utf16ToUtf8(Md5HexLower(u"Ab3#d_" + text + u"_zQ"))) << payload;
     CloseAndExpectExitZero(window, *run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, WindowsCodePage,
-                         ::testing::Values(CodePageCase{"ja_JP.UTF-8", "DoubleByte932",
-                                                        "\x93\x8C\x8B\x9E"},
-                                           CodePageCase{"hi_IN.UTF-8", "Utf8",
+                         ::testing::Values(CodePageCase{"ja_JP.UTF-8", "DoubleByte932", 932,
+                                                        "\x93\x8C\x8B\x9E", u"東京"},
+                                           CodePageCase{"hi_IN.UTF-8", "Utf8", 65001,
                                                         "\xC5\x9F"
-                                                        "ahin"}),
+                                                        "ahin",
+                                                        u"şahin"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

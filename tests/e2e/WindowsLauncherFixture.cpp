@@ -46,15 +46,19 @@ void WindowsLauncherEndToEnd::UseTurkishKeyboard() {
     display->Run("setxkbmap", {"tr"});
 }
 
-std::unique_ptr<ChildProcess> WindowsLauncherEndToEnd::Start(const std::string& logName,
-                                                             const std::string& locale) {
+std::map<std::string, std::string> WindowsLauncherEndToEnd::EnvIn(const std::string& locale) const {
     std::map<std::string, std::string> env = Prefix().EnvOn(*display);
     if (!locale.empty()) {
         env["LC_ALL"] = locale;
         env["LOCPATH"] = GeneratedLocales().string();
     }
+    return env;
+}
+
+std::unique_ptr<ChildProcess> WindowsLauncherEndToEnd::Start(const std::string& logName,
+                                                             const std::string& locale) {
     return std::make_unique<ChildProcess>("wine", std::vector<std::string>{launcher().string()},
-                                          env, dir / logName);
+                                          EnvIn(locale), dir / logName);
 }
 
 const fs::path& WindowsLauncherEndToEnd::GeneratedLocales() {

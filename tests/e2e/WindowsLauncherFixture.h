@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,8 +52,10 @@ protected:
     // has every Turkish letter on a key of its own, as the portal's users' keyboards do.
     void UseTurkishKeyboard();
 
-    // Starts the launcher; with `locale`, in that locale of GeneratedLocales() instead of the
-    // Turkish one, so that Wine reports that locale's ANSI code page.
+    // The environment of a start on the display: the prefix's (Turkish); with `locale`, that
+    // locale of GeneratedLocales() instead, so that Wine reports that locale's ANSI code page.
+    std::map<std::string, std::string> EnvIn(const std::string& locale) const;
+    // Starts the launcher in the environment of EnvIn(locale).
     std::unique_ptr<ChildProcess> Start(const std::string& logName, const std::string& locale = "");
     // Locales this machine may not have, made once into a folder of the program's own:
     // ja_JP (ANSI code page 932) and hi_IN (a Unicode-only locale, for which Wine reports 65001,

@@ -1,7 +1,8 @@
 // The Windows launcher's sign-in dialog end to end, driven like a user under Wine: signing in
 // with Turkish letters, the remembered sign-in, the keyboard, the warnings, the settings check,
-// twice the dpi, and the answers to --version and --help. No WebView2 runtime is there, so the
-// portal window reports that as it is shown; these tests follow the sign-in up to the hand-over.
+// a failing cryptography, twice the dpi, and the answers to --version and --help. No WebView2
+// runtime is there, so the portal window reports that as it is shown; these tests follow the
+// sign-in up to the hand-over.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "tests/e2e/WindowsLauncherFixture.h"
 #include "tests/e2e/harness/DiagnosisReport.h"
 #include "tests/e2e/harness/ProgramWindows.h"
+#include "tests/support/EnglishWords.h"
 #include "tests/support/Process.h"
 
 namespace kolve::test {
@@ -101,6 +103,29 @@ TEST_F(WindowsLauncherEndToEnd, AnEmptyFieldIsNamedAndTheFocusGoesBackToIt) {
     ASSERT_FALSE(portalWindow.empty());
     EXPECT_NE(RememberedFile().find("\r\nUser=ali\r\n"), std::string::npos) << RememberedFile();
     CloseAndExpectExitZero(portalWindow, *run);
+}
+
+TEST_F(WindowsLauncherEndToEnd, ASignInWithoutTheSystemsCryptographyIsToldInTurkish) {
+    // Wine gives this run no bcrypt.dll: the sign-in link's first hash cannot be made.
+    std::map<std::string, std::string> env = EnvIn("");
+    env["WINEDLLOVERRIDES"] += ";bcrypt=d";
+    ChildProcess run("wine", {launcher().string()}, env, dir / "no-bcrypt");
+    const std::string dialog = WaitFor(kDialogTitle, run);
+    ASSERT_FALSE(dialog.empty()) << run.Errors();
+    const SignInSteps steps = Dialog(dialog);
+    steps.Activate();
+    steps.ClickCustomerCode();
+    steps.TypeFields("C1001", "ali", "Sifre-1"); // "Beni Hatırla" stays clear: nothing to encrypt
+
+    // The error box of the application's default handling names the library, in Turkish.
+    const auto texts = AnswerBox(kApplicationTitle, run);
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_NE(texts[0].find("bcrypt.dll"), std::string::npos) << texts[0];
+    EXPECT_EQ(EnglishWordsIn(texts[0]), std::vector<std::string>{}) << texts[0];
+    // No link was made: the dialog stays and the portal window never shows.
+    EXPECT_TRUE(display->FindWindow(kDialogTitle).has_value());
+    EXPECT_FALSE(display->FindWindow(kPortalTitle).has_value());
+    CloseAndExpectExitZero(dialog, run);
 }
 
 TEST_F(WindowsLauncherEndToEnd, ClosingTheDialogEndsTheRunAndWritesNothing) {

@@ -60,9 +60,9 @@ void WindowsPortalWindow::CloseAndExpectExitZero(const std::string& window, Chil
     EXPECT_FALSE(LogHas("WRONG THREAD")) << FakeLog();
 }
 
-WindowsPortalWindow::Diagnosis WindowsPortalWindow::Diagnose() {
-    const ProcessResult result = RunProcess("/usr/bin/wine", {launcher().string(), "--diagnose"},
-                                            "", Prefix().EnvOn(*display));
+WindowsPortalWindow::Diagnosis WindowsPortalWindow::Diagnose(const std::string& locale) {
+    const ProcessResult result =
+        RunProcess("/usr/bin/wine", {launcher().string(), "--diagnose"}, "", EnvIn(locale));
     return {result.exitCode, TextOutput(result.out)};
 }
 

@@ -29,12 +29,13 @@ protected:
     // another thread than the user interface's.
     void CloseAndExpectExitZero(const std::string& window, ChildProcess& run);
 
-    // kolve-b2b.exe --diagnose on the display, its report read from the redirected output.
+    // kolve-b2b.exe --diagnose on the display, in the environment of EnvIn(locale), its report
+    // read from the redirected output.
     struct Diagnosis {
         int exitCode;
         std::string report;
     };
-    Diagnosis Diagnose();
+    Diagnosis Diagnose(const std::string& locale = "");
 
     std::filesystem::path fakeFolder =
         app; // where the fake library lies, with its settings and log

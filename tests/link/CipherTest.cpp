@@ -8,6 +8,7 @@
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/text/Utf.h"
 #include "tests/link/CryptoOracle.h"
+#include "tests/support/EnglishWords.h"
 
 namespace kolve {
 namespace {
@@ -22,6 +23,11 @@ std::u16string Ascii(const std::string& s) {
 }
 std::string Narrow(const std::u16string& s) {
     return std::string(s.begin(), s.end());
+}
+
+// A refusal of the cipher, told in Turkish: the sign-in's error box shows it.
+template <typename Call> void ExpectRefusedInTurkish(Call call, const std::string& what) {
+    test::ExpectRefusedInTurkish<ECipherError>(call, what);
 }
 
 class PayloadCipherTest : public ::testing::Test {
@@ -105,8 +111,8 @@ TEST_F(PayloadCipherTest, UsesOnlyTheFirst32KeyAnd16VectorBytes) {
 }
 
 TEST_F(PayloadCipherTest, RejectsShortKeyOrVector) {
-    EXPECT_THROW(Encrypt("x", kKey.substr(0, 31)), ECipherError);
-    EXPECT_THROW(Encrypt("x", kKey, kIv.substr(0, 15)), ECipherError);
+    ExpectRefusedInTurkish([] { Encrypt("x", kKey.substr(0, 31)); }, "short key");
+    ExpectRefusedInTurkish([] { Encrypt("x", kKey, kIv.substr(0, 15)); }, "short vector");
 }
 
 TEST_F(PayloadCipherTest, EncryptChangesNoProperty) {
@@ -222,11 +228,11 @@ TEST_F(PayloadCipherTest, DecryptRejectsNonBase64AndLongKeys) {
     c.AESIVKey = Ascii(kIv);
     for (const std::string bad : {"AAAA AAA", "AA*A", "=AAA", "A=AA", "AAAA\n"}) {
         c.AESData = bad;
-        EXPECT_THROW(c.AESDecrypt(), ECipherError) << bad;
+        ExpectRefusedInTurkish([&] { (void)c.AESDecrypt(); }, bad);
     }
     c.AESData = Encrypt("x");
     c.AESKey = Ascii(kKey + "1"); // 33 bytes extend to 64: not an AES key size
-    EXPECT_THROW(c.AESDecrypt(), ECipherError);
+    ExpectRefusedInTurkish([&] { (void)c.AESDecrypt(); }, "33-byte key");
 }
 
 TEST(Base64, DecodesByGroupsOfFour) {
@@ -250,8 +256,11 @@ TEST(ZelkDB, OwnsPayloadCipherForItsLifetime) {
         EXPECT_TRUE(PayloadCipher->AESKey.empty());
     }
     EXPECT_EQ(PayloadCipher, nullptr);
-    EXPECT_THROW(EncryptPayload({u"portal.test", Ascii(kKey), Ascii(kIv), u"PRE01", u"SF"}, u"x"),
-                 ECipherError);
+    ExpectRefusedInTurkish(
+        [] {
+            EncryptPayload({u"portal.test", Ascii(kKey), Ascii(kIv), u"PRE01", u"SF"}, u"x");
+        },
+        "no payload cipher");
 }
 
 TEST_F(PayloadCipherTest, EncryptPayloadUsesTheGivenKeyAndTheAnsiBytes) {

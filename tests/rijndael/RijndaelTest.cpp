@@ -11,6 +11,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "rijndael/Rijndael.h"
 #include "rijndael/RijndaelClient.h"
+#include "tests/support/EnglishWords.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -123,9 +124,14 @@ std::vector<ForeignCase> ForeignTexts() {
     };
 }
 
+// A refusal, told in Turkish: an Encrypt's reaches the sign-in's error box.
+template <typename Call> void ExpectRefusedInTurkish(Call call, const std::string& what) {
+    test::ExpectRefusedInTurkish<RijndaelError>(call, what);
+}
+
 TEST(RijndaelTest, DecryptRefusesEveryTextItDidNotMake) {
     for (const ForeignCase& c : ForeignTexts())
-        EXPECT_THROW(Decrypt(c.text, kKey), RijndaelError) << c.name;
+        ExpectRefusedInTurkish([&] { (void)Decrypt(c.text, kKey); }, c.name);
 }
 
 TEST(RijndaelTest, DecryptRefusesEveryChangedCharacter) {
@@ -148,8 +154,8 @@ TEST(RijndaelTest, KeyMustMatchInEveryCharacter) {
 }
 
 TEST(RijndaelTest, EmptyKeyIsRefused) {
-    EXPECT_THROW(Encrypt(u"secret", u""), RijndaelError);
-    EXPECT_THROW(Decrypt(Encrypt(u"secret", kKey), u""), RijndaelError);
+    ExpectRefusedInTurkish([] { (void)Encrypt(u"secret", u""); }, "Encrypt");
+    ExpectRefusedInTurkish([] { (void)Decrypt(Encrypt(u"secret", kKey), u""); }, "Decrypt");
 }
 
 // The C interface, called directly.
