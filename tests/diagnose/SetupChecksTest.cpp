@@ -8,11 +8,14 @@
 #include "diagnose/SetupChecks.h"
 #include "tests/link/FakeMachinePlatform.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace kolve {
 namespace {
 
 using test::FakeMachinePlatform;
+using test::MakeFileLink;
+using test::MakeSparseFile;
 using test::TempDir;
 using test::WriteFile;
 
@@ -79,7 +82,12 @@ TEST_F(SetupChecks, EachProblemFailsItsOwnLineAndNoOther) {
     };
     const Case cases[] = {
         {"a missing portal.ini", [](TempDir&, FakeMachinePlatform&) {}, "portal.ini",
-         "bulunamadı ya da okunamadı: "},
+         "bulunamadı: "},
+        {"a folder where portal.ini belongs",
+         [](TempDir& d, FakeMachinePlatform&) {
+             std::filesystem::create_directory(d / "portal.ini");
+         },
+         "portal.ini", "okunamıyor: bir dosya değil (bir klasör ya da başka bir şey): "},
         {"portal.ini saved as UTF-8 with a byte-order mark",
          [](TempDir& d, FakeMachinePlatform&) {
              WriteFile(d / "portal.ini", "\xEF\xBB\xBF" + std::string(kSettings));
@@ -104,6 +112,20 @@ TEST_F(SetupChecks, EachProblemFailsItsOwnLineAndNoOther) {
              std::filesystem::create_directory(d / "vqr.ini");
          },
          "vqr.ini", "var ama bir dosya değil: "},
+        {"a vqr.ini larger than any real one",
+         [](TempDir& d, FakeMachinePlatform&) {
+             WriteFile(d / "portal.ini", kSettings);
+             MakeSparseFile(d / "vqr.ini", 3ull << 30);
+         },
+         "vqr.ini",
+         "var ama okunamıyor: çok büyük (3.221.225.472 bayt; en çok 16.777.216 bayt olabilir): "},
+        {"a link planted where vqr.ini belongs",
+         [](TempDir& d, FakeMachinePlatform&) {
+             WriteFile(d / "portal.ini", kSettings);
+             WriteFile(d / "elsewhere.ini", "[vqr]\r\nRememberMe=1\r\n");
+             MakeFileLink(d / "vqr.ini", d / "elsewhere.ini");
+         },
+         "vqr.ini", "yerinde bir sembolik bağlantı var; program onu izlemez, "},
         {"no CPUID",
          [](TempDir& d, FakeMachinePlatform& m) {
              WriteFile(d / "portal.ini", kSettings);
