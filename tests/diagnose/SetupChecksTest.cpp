@@ -119,13 +119,6 @@ TEST_F(SetupChecks, EachProblemFailsItsOwnLineAndNoOther) {
          },
          "vqr.ini",
          "var ama okunamıyor: çok büyük (3.221.225.472 bayt; en çok 16.777.216 bayt olabilir): "},
-        {"a link planted where vqr.ini belongs",
-         [](TempDir& d, FakeMachinePlatform&) {
-             WriteFile(d / "portal.ini", kSettings);
-             WriteFile(d / "elsewhere.ini", "[vqr]\r\nRememberMe=1\r\n");
-             MakeFileLink(d / "vqr.ini", d / "elsewhere.ini");
-         },
-         "vqr.ini", "yerinde bir sembolik bağlantı var; program onu izlemez, "},
         {"no CPUID",
          [](TempDir& d, FakeMachinePlatform& m) {
              WriteFile(d / "portal.ini", kSettings);
@@ -164,6 +157,22 @@ TEST_F(SetupChecks, AnAbsentRememberedSignInIsFine) {
     EXPECT_TRUE(Line(lines, "vqr.ini").passed);
     EXPECT_EQ(Line(lines, "vqr.ini").detail, "yok, hatırlanan giriş yok");
     EXPECT_FALSE(std::filesystem::exists(dir / "vqr.ini")) << "the check creates nothing";
+}
+
+// The dialog does not read a link planted in vqr.ini's place; support learns that it is there.
+TEST_F(SetupChecks, ALinkPlantedWhereVqrIniBelongsIsReported) {
+    WriteFile(dir / "portal.ini", kSettings);
+    WriteFile(dir / "elsewhere.ini", "[vqr]\r\nRememberMe=1\r\n");
+    if (!MakeFileLink(dir / "vqr.ini", dir / "elsewhere.ini"))
+        GTEST_SKIP() << test::kNoFileLinks;
+    const auto lines = Check();
+    EXPECT_FALSE(Line(lines, "vqr.ini").passed);
+    EXPECT_EQ(Line(lines, "vqr.ini")
+                  .detail.rfind("yerinde bir sembolik bağlantı var; program onu "
+                                "izlemez, hatırlanan giriş yok sayılır",
+                                0),
+              0u)
+        << Line(lines, "vqr.ini").detail;
 }
 
 TEST_F(SetupChecks, AnEmptyVersionFails) {

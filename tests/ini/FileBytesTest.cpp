@@ -80,7 +80,8 @@ TEST_F(FileBytesTest, AFolderIsNoFile) {
 TEST_F(FileBytesTest, ALinkInPlaceIsNoFileOrIsFollowedAsAsked) {
     const auto target = dir_ / "target.ini";
     test::WriteFile(target, "[vqr]\r\n");
-    test::MakeFileLink(File(), target);
+    if (!test::MakeFileLink(File(), target))
+        GTEST_SKIP() << test::kNoFileLinks;
     EXPECT_TRUE(IsLinkInPlace(File()));
     EXPECT_FALSE(IsLinkInPlace(target));
     EXPECT_EQ(ReadFileBytes(File(), kLimit, LinkInPlace::NoFile), std::nullopt);

@@ -137,7 +137,8 @@ TEST(IniReadFileTest, ALinkInTheFilesPlaceReadsAsNoFile) {
     test::TempDir dir;
     test::TempDir outside;
     test::WriteFile(outside / "elsewhere.ini", "[vqr]\r\nUser=planted\r\n");
-    test::MakeFileLink(dir / "vqr.ini", outside / "elsewhere.ini");
+    if (!test::MakeFileLink(dir / "vqr.ini", outside / "elsewhere.ini"))
+        GTEST_SKIP() << test::kNoFileLinks;
     EXPECT_EQ(GetPrivateProfileString(u"vqr", u"User", u"d", dir / "vqr.ini"), u"d");
     EXPECT_EQ(ReadPrivateProfileOrFail(dir / "vqr.ini").Get(u"vqr", u"User", u"d"), u"d");
 }

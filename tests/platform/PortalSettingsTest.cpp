@@ -250,8 +250,9 @@ TEST(PortalSettings, ALinkToTheSettingsOrTheCertificateIsFollowed) {
     WriteFile(elsewhere / "portal.ini", IniText(ValidValues(), "TrustedCertificate=cert.pem\r\n"));
     WriteFile(elsewhere / "real.pem",
               TestCertificatePem(CurrentCertificateFor("portal.example.com")));
-    test::MakeFileLink(dir / "portal.ini", elsewhere / "portal.ini");
-    test::MakeFileLink(dir / "cert.pem", elsewhere / "real.pem");
+    if (!test::MakeFileLink(dir / "portal.ini", elsewhere / "portal.ini") ||
+        !test::MakeFileLink(dir / "cert.pem", elsewhere / "real.pem"))
+        GTEST_SKIP() << test::kNoFileLinks;
     const PortalSettings s = LoadPortalSettings(dir / "portal.ini");
     EXPECT_EQ(Utf16ToUtf8(s.Host), "portal.example.com:8443");
     EXPECT_EQ(s.TrustedCertificate, dir / "cert.pem");

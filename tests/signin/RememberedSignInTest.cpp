@@ -270,7 +270,8 @@ TEST_F(RememberedSignInTest, ALinkInTheFilesPlaceRemembersNothing) {
                                      "Password=" +
                                      Ascii(Encrypt(u"pw", kKey)) + "\r\n";
     test::WriteFile(planted, plantedBytes);
-    test::MakeFileLink(File(), planted);
+    if (!test::MakeFileLink(File(), planted))
+        GTEST_SKIP() << test::kNoFileLinks;
     ExpectSignIn(Load(), kNotRemembered);
     EXPECT_TRUE(RememberMe(File(), kKey, false, u"", u"", u"")) << "nothing was remembered";
     EXPECT_EQ(test::ReadFile(planted), plantedBytes);

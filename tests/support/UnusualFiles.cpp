@@ -2,7 +2,6 @@
 #include "tests/support/UnusualFiles.h"
 
 #include <stdexcept>
-#include <string>
 
 #ifdef _WIN32
 #include "platform/win32/Windows.h"
@@ -32,10 +31,14 @@ void MakeSparseFile(const std::filesystem::path& file, uint64_t size) {
         throw std::runtime_error("cannot size " + file.string());
 }
 
-void MakeFileLink(const std::filesystem::path& link, const std::filesystem::path& target) {
-    if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), 0))
-        throw std::runtime_error("cannot link " + link.string() + " (error " +
-                                 std::to_string(GetLastError()) + ")");
+bool MakeFileLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+    if (!CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        return false;
+    // Whether a reparse point is really there.
+    const DWORD attributes = GetFileAttributesW(link.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 #else
@@ -49,8 +52,9 @@ void MakeSparseFile(const std::filesystem::path& file, uint64_t size) {
         throw std::runtime_error("cannot make " + file.string());
 }
 
-void MakeFileLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+bool MakeFileLink(const std::filesystem::path& link, const std::filesystem::path& target) {
     std::filesystem::create_symlink(target, link);
+    return true;
 }
 
 #endif
