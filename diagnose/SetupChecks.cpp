@@ -1,14 +1,11 @@
 // The window-free checks of --diagnose.
 #include "diagnose/SetupChecks.h"
 
-#include <cerrno>
-#include <fstream>
-
 #include "platform/browser/DataFolderCheck.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/ini/FileBytes.h"
 #include "platform/settings/PortalSettings.h"
 #include "platform/settings/PortalSettingsCheck.h"
-#include "platform/text/SystemErrorText.h"
 #include "platform/text/Utf.h"
 #include "portal/BrowserLoaderStart.h"
 
@@ -34,8 +31,10 @@ DiagnosisLine Version(const std::u16string& version) {
 // its code page is put to use, as the launcher's start does.
 std::vector<DiagnosisLine> Settings(const std::filesystem::path& file) {
     const PortalSettingsCheck check = CheckPortalSettings(file);
+    if (check.readProblem)
+        return {Failed(kSettingsFile, "okunamıyor: " + *check.readProblem + ": " + Text(file))};
     if (!check.readable)
-        return {Failed(kSettingsFile, "bulunamadı ya da okunamadı: " + Text(file))};
+        return {Failed(kSettingsFile, "bulunamadı: " + Text(file))};
     if (check.encodingProblem)
         return {Failed(kSettingsFile, *check.encodingProblem + ": " + Text(file))};
     std::vector<DiagnosisLine> lines;
@@ -83,21 +82,26 @@ DiagnosisLine BrowserProfile(const std::filesystem::path& folder) {
     return Passed("CustomCache", "oluşturulabilir ve yazılabilir: " + Text(profile));
 }
 
-// Whether the remembered sign-in can be read; its values are not looked at.
+// Whether the remembered sign-in can be read, as the dialog reads it (ReadPrivateProfile);
+// its values are not looked at.
 DiagnosisLine RememberedSignIn(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / kRememberedSignInFile;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec)
-        return Passed(kRememberedSignInFile, "yok, hatırlanan giriş yok");
-    if (!std::filesystem::is_regular_file(file, ec))
-        return Failed(kRememberedSignInFile, "var ama bir dosya değil: " + Text(file));
-    std::ifstream in(file, std::ios::binary);
-    // Reading one byte is enough to know that the file can be read; the rest is left alone.
-    char byte;
-    if (in.is_open() && !in.read(&byte, 1).bad())
-        return Passed(kRememberedSignInFile, "var ve okunabiliyor");
-    return Failed(kRememberedSignInFile,
-                  "var ama okunamıyor: " + Text(file) + " (" + ErrnoText(errno) + ")");
+    try {
+        if (ReadFileBytes(file, kIniFileLimit, LinkInPlace::NoFile))
+            return Passed(kRememberedSignInFile, "var ve okunabiliyor");
+    } catch (const FileReadError& e) {
+        if (e.WhatKind() == FileReadError::Kind::NotAFile)
+            return Failed(kRememberedSignInFile, "var ama bir dosya değil: " + Text(file));
+        return Failed(kRememberedSignInFile,
+                      "var ama okunamıyor: " + std::string(e.what()) + ": " + Text(file));
+    }
+    // Nothing the dialog would read; a link planted there is worth a look all the same.
+    if (IsLinkInPlace(file))
+        return Failed(kRememberedSignInFile,
+                      "yerinde bir sembolik bağlantı var; program onu izlemez, hatırlanan giriş "
+                      "yok sayılır ve bir sonraki kayıt bağlantının yerine dosyayı yazar: " +
+                          Text(file));
+    return Passed(kRememberedSignInFile, "yok, hatırlanan giriş yok");
 }
 
 } // namespace

@@ -11,6 +11,22 @@ namespace {
 
 constexpr std::u16string_view kSection = u"vqr";
 
+// Whether the file is known to hold no sign-in and no password: there is none, or what it
+// holds was read and has neither. A file that cannot be read now (held open by another
+// program, no permission, too large) may well still hold them and give them back once it can
+// be read again, so it is not known to be empty.
+bool RemembersNothing(const std::filesystem::path& file) {
+    try {
+        const IniDocument doc = ReadPrivateProfileOrFail(file);
+        return doc.Get(kSection, u"RememberMe", u"") != u"1" &&
+               doc.Get(kSection, u"Company", u"").empty() &&
+               doc.Get(kSection, u"User", u"").empty() &&
+               doc.Get(kSection, u"Password", u"").empty();
+    } catch (const FileReadError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 std::filesystem::path RememberedSignInPath() {
@@ -53,13 +69,7 @@ bool RememberMe(const std::filesystem::path& file, std::u16string_view passwordK
     } catch (const IniWriteError&) {
         // The file is as it was. For an untick that is only a failure when it still holds a
         // sign-in or a password: a file that remembers nothing needs no forgetting.
-        if (ticked)
-            return false;
-        const IniDocument doc = ReadPrivateProfile(file);
-        return doc.Get(kSection, u"RememberMe", u"") != u"1" &&
-               doc.Get(kSection, u"Company", u"").empty() &&
-               doc.Get(kSection, u"User", u"").empty() &&
-               doc.Get(kSection, u"Password", u"").empty();
+        return !ticked && RemembersNothing(file);
     }
 }
 

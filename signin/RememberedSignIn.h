@@ -19,7 +19,9 @@ struct RememberedSignIn {
 };
 
 // Reads the remembered sign-in from `file`, the password decrypted under `passwordKey` (the
-// settings' [remember] PasswordKey). Never fails: every failure is folded into the result.
+// settings' [remember] PasswordKey). Never fails: every failure is folded into the result. A
+// symbolic link in the file's place is not followed and a file larger than any real one is not
+// read (ReadPrivateProfile): either remembers nothing.
 RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
                                       std::u16string_view passwordKey);
 
@@ -30,7 +32,8 @@ RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
 // as one step: a failure of the file leaves it exactly as it was. A new file is readable and
 // writable by its owner only. False when the file does not hold what was asked: a ticked
 // sign-in that was not stored, or an untick that could not forget the sign-in or password the
-// file still holds (an untick that fails on a file remembering nothing is no failure).
+// file still holds, or may hold for all that can be read of it now (an untick that fails on a
+// file read and found to remember nothing, or on no file, is no failure).
 bool RememberMe(const std::filesystem::path& file, std::u16string_view passwordKey, bool ticked,
                 std::u16string_view customerCode, std::u16string_view userCode,
                 std::u16string_view password);

@@ -54,6 +54,10 @@ bool IsSecure(std::string_view uri) {
 
 } // namespace
 
+std::optional<std::string> ReadCertificateFile(const std::filesystem::path& file) {
+    return ReadFileBytes(file, kCertificateFileLimit, LinkInPlace::Follow);
+}
+
 std::optional<std::string> PemCertificateDer(std::string_view pem) {
     const size_t begin = pem.find(kBegin);
     if (begin == std::string_view::npos)

@@ -6,13 +6,25 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/browser/CertificateFields.h"
+#include "platform/ini/FileBytes.h"
 
 namespace kolve {
+
+// Far above any real certificate file, which holds a few kilobytes (a whole chain a few more).
+inline constexpr uint64_t kCertificateFileLimit = 1 << 20;
+
+// The bytes of the file that portal.ini's TrustedCertificate names, read alike by the settings
+// and both browser backends: a symbolic link there is followed (where the file lies is the
+// administrator's choice), and at most kCertificateFileLimit bytes are taken. Nothing when
+// there is no file; FileReadError when it cannot be read, is no file or is larger.
+std::optional<std::string> ReadCertificateFile(const std::filesystem::path& file);
 
 // The DER bytes of the first "CERTIFICATE" block of `pem`: the Base64 between its BEGIN and
 // END lines with blanks and line ends dropped. Nothing when there is no such block or its

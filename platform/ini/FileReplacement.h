@@ -27,8 +27,10 @@ public:
     // and writable by its owner only). A symbolic link (on Windows any reparse point) in the
     // file's place counts as missing too: it is neither followed nor read, and the commit
     // replaces the link itself with a new owner-only file, so that nothing is ever written
-    // outside the file's folder. Throws IniWriteError for a file that cannot be both read and
-    // written (a directory, no permission, read-only): replacing it would lose or override it.
+    // outside the file's folder (reading follows the same rule, IsLinkInPlace). Throws
+    // IniWriteError for a file that cannot be both read and written (a directory, no
+    // permission, read-only) or holds more than kIniFileLimit bytes: replacing what could not
+    // be read whole would lose or override it.
     explicit FileReplacement(const std::filesystem::path& file);
 
     // The bytes read, or nothing when the file does not exist yet.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/ini/FileBytes.h"
 #include "platform/ini/IniWriteError.h"
 
 namespace kolve {
@@ -50,7 +51,11 @@ private:
     int fd_;
 };
 
-std::string ReadAll(int fd, const std::filesystem::path& file) {
+// The whole file, refused when it holds more than the INI files' limit: what the replacement
+// would write is made from what it read, so a file that cannot be read whole is not replaced.
+std::string ReadAll(int fd, off_t size, const std::filesystem::path& file) {
+    if (static_cast<uint64_t>(size) > kIniFileLimit)
+        Fail(file, "is too large", EFBIG);
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -62,6 +67,8 @@ std::string ReadAll(int fd, const std::filesystem::path& file) {
         if (n == 0)
             return bytes;
         bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.size() > kIniFileLimit)
+            Fail(file, "is too large", EFBIG);
     }
 }
 
@@ -147,20 +154,19 @@ FileReplacement::FileReplacement(const std::filesystem::path& file) : target_(fi
     // Opening for writing as well checks now that the file may be changed at all. A symbolic
     // link is not opened (ELOOP) and counts as missing.
     Descriptor fd(open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
-    struct stat link {};
-    if (fd.Get() < 0 && errno == ELOOP && lstat(target_.c_str(), &link) == 0 &&
-        S_ISLNK(link.st_mode))
+    const int error = errno;
+    if (fd.Get() < 0 && error == ELOOP && IsLinkInPlace(target_))
         return;
-    if (fd.Get() < 0 && errno == ENOENT)
+    if (fd.Get() < 0 && error == ENOENT)
         return;
     if (fd.Get() < 0)
-        Fail(target_, "cannot open for reading and writing", errno);
+        Fail(target_, "cannot open for reading and writing", error);
     struct stat info {};
     if (fstat(fd.Get(), &info) != 0)
         Fail(target_, "cannot query", errno);
     if (!S_ISREG(info.st_mode))
         Fail(target_, "is not a regular file", EINVAL);
-    current_ = ReadAll(fd.Get(), target_);
+    current_ = ReadAll(fd.Get(), info.st_size, target_);
     kept_ = std::make_shared<const Kept>(Kept{info.st_mode & 07777, info.st_uid, info.st_gid});
 }
 

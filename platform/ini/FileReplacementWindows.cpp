@@ -15,6 +15,7 @@
 
 #include <aclapi.h>
 
+#include "platform/ini/FileBytes.h"
 #include "platform/ini/IniWriteError.h"
 #include "platform/ini/OwnerOnlySecurity.h"
 
@@ -48,7 +49,12 @@ private:
     HANDLE handle_;
 };
 
-std::string ReadAll(HANDLE file, const std::filesystem::path& name) {
+// The whole file, refused when it holds more than the INI files' limit: what the replacement
+// would write is made from what it read, so a file that cannot be read whole is not replaced.
+std::string ReadAll(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info,
+                    const std::filesystem::path& name) {
+    if ((uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow) > kIniFileLimit)
+        Fail(name, "is too large", ERROR_FILE_TOO_LARGE);
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -58,6 +64,8 @@ std::string ReadAll(HANDLE file, const std::filesystem::path& name) {
         if (read == 0)
             return bytes;
         bytes.append(buffer, read);
+        if (bytes.size() > kIniFileLimit)
+            Fail(name, "is too large", ERROR_FILE_TOO_LARGE);
     }
 }
 
@@ -192,8 +200,7 @@ void FileReplacement::RemoveLeftovers() const {
 
 FileReplacement::FileReplacement(const std::filesystem::path& file) : target_(file) {
     // A reparse point (a symbolic link, a junction) in the file's place counts as missing.
-    const DWORD attributes = GetFileAttributesW(target_.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    if (IsLinkInPlace(target_))
         return;
     // Opening for writing as well checks now that the file may be changed at all.
     Handle handle(CreateFileW(target_.c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL,
@@ -215,7 +222,7 @@ FileReplacement::FileReplacement(const std::filesystem::path& file) : target_(fi
     // (root passes the Unix permission check it maps this to), so the attribute is checked.
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
         Fail(target_, "cannot open for reading and writing", ERROR_ACCESS_DENIED);
-    current_ = ReadAll(handle.Get(), target_);
+    current_ = ReadAll(handle.Get(), info, target_);
     kept_ = std::make_shared<const Kept>(
         Kept{info.dwFileAttributes & kKeptAttributes, AccessListOf(handle.Get())});
 }

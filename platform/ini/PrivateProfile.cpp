@@ -1,30 +1,24 @@
 // Reading and writing values of INI files the way the private-profile routines do.
 #include "platform/ini/PrivateProfile.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/ini/FileReplacement.h"
 
 namespace kolve {
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+IniDocument ReadPrivateProfileOrFail(const std::filesystem::path& file) {
+    // A link in the file's place is not read, as the write (FileReplacement) does not follow
+    // it: a file outside the program's folder never fills in what this one holds.
+    const auto bytes = ReadFileBytes(file, kIniFileLimit, LinkInPlace::NoFile);
+    return bytes ? IniDocument::Parse(*bytes, ActiveCodePage()) : IniDocument();
 }
 
 IniDocument ReadPrivateProfile(const std::filesystem::path& file) {
-    const auto bytes = ReadFileBytes(file);
-    return bytes ? IniDocument::Parse(*bytes, ActiveCodePage()) : IniDocument();
+    try {
+        return ReadPrivateProfileOrFail(file);
+    } catch (const FileReadError&) {
+        return IniDocument(); // the private-profile routines read such a file as missing
+    }
 }
 
 std::u16string GetPrivateProfileString(std::u16string_view section, std::u16string_view key,

@@ -7,7 +7,7 @@
 
 #include "platform/browser/PinnedCertificate.h"
 #include "platform/codepage/AnsiCodePage.h"
-#include "platform/ini/PrivateProfile.h"
+#include "platform/ini/FileBytes.h"
 #include "platform/text/Utf.h"
 
 namespace kolve {
@@ -76,6 +76,18 @@ bool IsHostAndPort(const std::u16string& value) {
            std::stoi(Utf16ToUtf8(std::u16string(port))) <= 65535;
 }
 
+// UTF-16 text without a byte-order mark: INI text starts with ASCII ("[", ";", a letter, a
+// blank), so one of its first two bytes is zero, on the same side in both byte orders as the
+// text goes on; it has an even number of bytes and no character U+0000.
+bool LooksLikeUtf16(std::string_view bytes) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || (bytes[0] == '\0') == (bytes[1] == '\0'))
+        return false;
+    for (size_t i = 0; i < bytes.size(); i += 2)
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+            return false;
+    return true;
+}
+
 template <size_t length, bool (*allowed)(char16_t)> bool ExactlyOf(const std::u16string& v) {
     return v.size() == length && std::all_of(v.begin(), v.end(), allowed);
 }
@@ -85,6 +97,7 @@ template <size_t length, bool (*allowed)(char16_t)> bool ExactlyOf(const std::u1
 const char kMissing[] = "eksik";
 const char kWrongForm[] = "biçimi yanlış: ";
 const char kNoReadableFile[] = "okunabilir bir dosya göstermiyor";
+const char kUnreadableFile[] = "gösterdiği dosya okunamıyor: ";
 const char kNoCertificate[] = "gösterdiği dosyada PEM biçiminde bir X.509 sertifikası yok";
 const char kNotAnsiCodePage[] =
     "ASCII ile uyumlu, tek baytlık bir ANSI kod sayfası olmalı, örneğin 1254";
@@ -120,10 +133,11 @@ std::optional<std::string> SettingsEncodingProblem(std::string_view bytes) {
         found = "UTF-8 bayt sırası işaretiyle (BOM) başlıyor";
     else if (startsWith("\xFE\xFF"sv))
         found = "UTF-16BE bayt sırası işaretiyle başlıyor";
-    // INI text starts with ASCII ("[", ";", a letter, a blank): in UTF-16 one of its first two
-    // bytes is then zero, which no ANSI text has.
-    else if (bytes.size() >= 2 && (bytes[0] == '\0') != (bytes[1] == '\0'))
+    else if (LooksLikeUtf16(bytes))
         found = "bayt sırası işareti olmayan UTF-16 metin";
+    // Text has no NUL byte; an editor that saves one does not save text.
+    else if (bytes.find('\0') != bytes.npos)
+        found = "metinde olmayan bir NUL (sıfır) baytı içeriyor";
     else
         return std::nullopt;
     return found + "; ANSI ya da bayt sırası işaretli UTF-16LE (Unicode) olarak kaydedilmeli";
@@ -135,10 +149,17 @@ std::filesystem::path TrustedCertificatePath(const std::filesystem::path& settin
     return path.is_absolute() ? path : settingsFile.parent_path() / path;
 }
 
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& file) {
+    return ReadFileBytes(file, kIniFileLimit, LinkInPlace::Follow);
+}
+
 std::optional<std::string> CertificateFileProblem(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto bytes =
-        std::filesystem::is_regular_file(path, ec) ? ReadFileBytes(path) : std::nullopt;
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadCertificateFile(path);
+    } catch (const FileReadError& e) {
+        return kUnreadableFile + std::string(e.what());
+    }
     if (!bytes)
         return kNoReadableFile;
     const auto der = PemCertificateDer(*bytes);

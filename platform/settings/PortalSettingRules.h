@@ -23,11 +23,12 @@ struct RequiredSetting {
 
 // What is wrong with a value, in the words of both the start's error and the diagnosis: a
 // required key missing or empty, a value not of its form (followed by the form), a
-// TrustedCertificate naming no file or no certificate, a CodePage naming no 8-bit ANSI code
-// page.
+// TrustedCertificate naming no file, a file that cannot be read (followed by the reason) or
+// no certificate, a CodePage naming no 8-bit ANSI code page.
 extern const char kMissing[];
 extern const char kWrongForm[];
 extern const char kNoReadableFile[];
+extern const char kUnreadableFile[];
 extern const char kNoCertificate[];
 extern const char kNotAnsiCodePage[];
 
@@ -35,9 +36,16 @@ extern const char kNotAnsiCodePage[];
 // PasswordKey, in that order.
 extern const RequiredSetting kRequiredSettings[6];
 
+// portal.ini's bytes, read alike by LoadPortalSettings and the check: a symbolic link there is
+// followed (where the file lies is the administrator's choice), and at most kIniFileLimit
+// bytes are taken. Nothing when there is no file; FileReadError when it cannot be read, is no
+// file or is larger.
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& file);
+
 // What keeps the file's text from being read as written, in Turkish: a byte-order mark other
-// than UTF-16LE's (UTF-8's, as Notepad's "UTF-8 with BOM" saves, UTF-16BE's, UTF-32's), or
-// UTF-16 text without one. The private-profile routines would read such a file as ANSI bytes
+// than UTF-16LE's (UTF-8's, as Notepad's "UTF-8 with BOM" saves, UTF-16BE's, UTF-32's), UTF-16
+// text without one (even in length, with a zero byte in its first character), or else a NUL
+// byte, which no text holds. The private-profile routines would read such a file as ANSI bytes
 // and find no key in it. Nothing for ANSI text and for UTF-16LE with its mark.
 std::optional<std::string> SettingsEncodingProblem(std::string_view bytes);
 
@@ -45,8 +53,9 @@ std::optional<std::string> SettingsEncodingProblem(std::string_view bytes);
 // the settings file's folder).
 std::filesystem::path TrustedCertificatePath(const std::filesystem::path& settingsFile,
                                              const std::u16string& value);
-// What is wrong with the file that path names as the pinned certificate: no readable file
-// (kNoReadableFile), or no X.509 certificate in PEM form in it (kNoCertificate). Whether the
+// What is wrong with the file that path names as the pinned certificate (ReadCertificateFile):
+// no file (kNoReadableFile), a file that cannot be read (kUnreadableFile and the reason, which
+// names no path), or no X.509 certificate in PEM form in it (kNoCertificate). Whether the
 // certificate is valid now and names the host is the browser's to judge, at every connection.
 std::optional<std::string> CertificateFileProblem(const std::filesystem::path& path);
 // The optional [platform] CodePage's number when it names a single-byte code page the system

@@ -2,8 +2,8 @@
 #include "platform/settings/PortalSettings.h"
 
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/ini/FileBytes.h"
 #include "platform/ini/IniDocument.h"
-#include "platform/ini/PrivateProfile.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettingRules.h"
 #include "platform/text/Utf.h"
@@ -43,10 +43,15 @@ private:
 } // namespace
 
 PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
-    const auto bytes = ReadFileBytes(file);
-    if (!bytes)
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadSettingsFile(file);
+    } catch (const FileReadError& e) {
         throw SettingsError(Utf16ToUtf8(file.u16string()) +
-                            ": ayar dosyası bulunamadı ya da okunamadı");
+                            ": ayar dosyası okunamıyor: " + e.what());
+    }
+    if (!bytes)
+        throw SettingsError(Utf16ToUtf8(file.u16string()) + ": ayar dosyası bulunamadı");
     if (const auto problem = SettingsEncodingProblem(*bytes))
         throw SettingsError(Utf16ToUtf8(file.u16string()) + ": " + *problem);
     // The values are ASCII, so any code page decodes them alike; the configured one is not
@@ -60,8 +65,11 @@ PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
 
     if (const auto cert = reader.Optional(u"portal", u"TrustedCertificate"); !cert.empty()) {
         s.TrustedCertificate = TrustedCertificatePath(file, cert);
+        // The start names the certificate's file too, which the diagnosis, showing no value
+        // of the settings, leaves out.
         if (const auto problem = CertificateFileProblem(s.TrustedCertificate))
-            reader.Fail(u"portal", u"TrustedCertificate", *problem);
+            reader.Fail(u"portal", u"TrustedCertificate",
+                        *problem + " (" + Utf16ToUtf8(s.TrustedCertificate.u16string()) + ")");
     }
 
     if (const auto codePage = reader.Optional(u"platform", u"CodePage"); !codePage.empty()) {

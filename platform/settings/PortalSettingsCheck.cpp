@@ -2,8 +2,8 @@
 #include "platform/settings/PortalSettingsCheck.h"
 
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/ini/FileBytes.h"
 #include "platform/ini/IniDocument.h"
-#include "platform/ini/PrivateProfile.h"
 #include "platform/settings/PortalSettingRules.h"
 #include "platform/text/Utf.h"
 
@@ -48,7 +48,13 @@ SettingCheck CodePage(const IniDocument& doc) {
 
 PortalSettingsCheck CheckPortalSettings(const std::filesystem::path& file) {
     PortalSettingsCheck result;
-    const auto bytes = ReadFileBytes(file);
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadSettingsFile(file);
+    } catch (const FileReadError& e) {
+        result.readProblem = e.what();
+        return result;
+    }
     if (!bytes)
         return result;
     result.readable = true;

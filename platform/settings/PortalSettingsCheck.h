@@ -21,6 +21,9 @@ struct SettingCheck {
 
 struct PortalSettingsCheck {
     bool readable = false; // the file could be read at all
+    // Why a file that is there could not be read, in Turkish (FileReadError); nothing when
+    // there is no file or it was read.
+    std::optional<std::string> readProblem;
     // What keeps its text from being read (SettingsEncodingProblem); `keys` is then empty.
     std::optional<std::string> encodingProblem;
     // The six required keys in the order LoadPortalSettings checks them, then [portal]

@@ -62,16 +62,21 @@ std::u16string WebKitLoader::CreateEnvironment() {
 }
 
 std::u16string WebKitLoader::PinCertificate() {
-    GError* gerror = nullptr;
-    GTlsCertificate* certificate =
-        g_tls_certificate_new_from_file(start_.PinnedCertificate.c_str(), &gerror);
-    if (!certificate) {
-        std::u16string text = u"Güvenilen sertifika okunamadı: " +
-                              Utf8ToUtf16(start_.PinnedCertificate.string()) + u" (" +
-                              Utf8ToUtf16(gerror->message) + u")";
-        g_error_free(gerror);
-        return text;
+    const std::u16string named =
+        u"Güvenilen sertifika okunamadı: " + Utf8ToUtf16(start_.PinnedCertificate.string());
+    std::optional<std::string> text;
+    try {
+        text = ReadCertificateFile(start_.PinnedCertificate);
+    } catch (const FileReadError& e) {
+        return named + u" (" + Utf8ToUtf16(e.what()) + u")";
     }
+    if (!text)
+        return named + u" (dosya yok)";
+    // GLib's own reason is English; the file's fault is said in Turkish instead.
+    GTlsCertificate* certificate =
+        g_tls_certificate_new_from_pem(text->data(), static_cast<gssize>(text->size()), nullptr);
+    if (!certificate)
+        return named + u" (içinde PEM biçiminde bir sertifika yok)";
     // The pin is judged by the very bytes WebKit compares with what a server presents.
     GByteArray* der = nullptr;
     g_object_get(certificate, "certificate", &der, nullptr);

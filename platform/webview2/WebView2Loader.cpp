@@ -3,8 +3,6 @@
 // from the installed runtime's own client library.
 #include "platform/webview2/WebView2Loader.h"
 
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "platform/browser/DataFolderCheck.h"
@@ -175,16 +173,19 @@ WebView2Loader::CallRuntime(ICoreWebView2CreateCoreWebView2EnvironmentCompletedH
 std::optional<std::u16string> WebView2Loader::ReadTrustedCertificate() {
     if (start_.PinnedCertificate.empty())
         return std::nullopt;
-    std::ifstream in(start_.PinnedCertificate, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto der = in ? PemCertificateDer(text.str()) : std::nullopt;
+    const std::u16string named =
+        u"portal.ini'deki TrustedCertificate dosyası " + start_.PinnedCertificate.u16string();
+    std::optional<std::string> text;
+    try {
+        text = ReadCertificateFile(start_.PinnedCertificate);
+    } catch (const FileReadError& e) {
+        return named + u" okunamıyor: " + Utf8ToUtf16(e.what()) + u".";
+    }
+    auto der = text ? PemCertificateDer(*text) : std::nullopt;
     if (der)
         pin_ = CertificatePin(Utf16ToUtf8(start_.PinnedHost), std::move(*der));
     if (!pin_.PinsAnything())
-        return u"portal.ini'deki TrustedCertificate dosyası " +
-               start_.PinnedCertificate.u16string() +
-               u" okunamadı ya da içinde PEM biçiminde bir sertifika yok.";
+        return named + u" bulunamadı ya da içinde PEM biçiminde bir sertifika yok.";
     return std::nullopt;
 }
 

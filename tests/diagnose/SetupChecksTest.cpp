@@ -8,11 +8,14 @@
 #include "diagnose/SetupChecks.h"
 #include "tests/link/FakeMachinePlatform.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace kolve {
 namespace {
 
 using test::FakeMachinePlatform;
+using test::MakeFileLink;
+using test::MakeSparseFile;
 using test::TempDir;
 using test::WriteFile;
 
@@ -79,7 +82,12 @@ TEST_F(SetupChecks, EachProblemFailsItsOwnLineAndNoOther) {
     };
     const Case cases[] = {
         {"a missing portal.ini", [](TempDir&, FakeMachinePlatform&) {}, "portal.ini",
-         "bulunamadı ya da okunamadı: "},
+         "bulunamadı: "},
+        {"a folder where portal.ini belongs",
+         [](TempDir& d, FakeMachinePlatform&) {
+             std::filesystem::create_directory(d / "portal.ini");
+         },
+         "portal.ini", "okunamıyor: bir dosya değil (bir klasör ya da başka bir şey): "},
         {"portal.ini saved as UTF-8 with a byte-order mark",
          [](TempDir& d, FakeMachinePlatform&) {
              WriteFile(d / "portal.ini", "\xEF\xBB\xBF" + std::string(kSettings));
@@ -104,6 +112,13 @@ TEST_F(SetupChecks, EachProblemFailsItsOwnLineAndNoOther) {
              std::filesystem::create_directory(d / "vqr.ini");
          },
          "vqr.ini", "var ama bir dosya değil: "},
+        {"a vqr.ini larger than any real one",
+         [](TempDir& d, FakeMachinePlatform&) {
+             WriteFile(d / "portal.ini", kSettings);
+             MakeSparseFile(d / "vqr.ini", 3ull << 30);
+         },
+         "vqr.ini",
+         "var ama okunamıyor: çok büyük (3.221.225.472 bayt; en çok 16.777.216 bayt olabilir): "},
         {"no CPUID",
          [](TempDir& d, FakeMachinePlatform& m) {
              WriteFile(d / "portal.ini", kSettings);
@@ -142,6 +157,22 @@ TEST_F(SetupChecks, AnAbsentRememberedSignInIsFine) {
     EXPECT_TRUE(Line(lines, "vqr.ini").passed);
     EXPECT_EQ(Line(lines, "vqr.ini").detail, "yok, hatırlanan giriş yok");
     EXPECT_FALSE(std::filesystem::exists(dir / "vqr.ini")) << "the check creates nothing";
+}
+
+// The dialog does not read a link planted in vqr.ini's place; support learns that it is there.
+TEST_F(SetupChecks, ALinkPlantedWhereVqrIniBelongsIsReported) {
+    WriteFile(dir / "portal.ini", kSettings);
+    WriteFile(dir / "elsewhere.ini", "[vqr]\r\nRememberMe=1\r\n");
+    if (!MakeFileLink(dir / "vqr.ini", dir / "elsewhere.ini"))
+        GTEST_SKIP() << test::kNoFileLinks;
+    const auto lines = Check();
+    EXPECT_FALSE(Line(lines, "vqr.ini").passed);
+    EXPECT_EQ(Line(lines, "vqr.ini")
+                  .detail.rfind("yerinde bir sembolik bağlantı var; program onu "
+                                "izlemez, hatırlanan giriş yok sayılır",
+                                0),
+              0u)
+        << Line(lines, "vqr.ini").detail;
 }
 
 TEST_F(SetupChecks, AnEmptyVersionFails) {

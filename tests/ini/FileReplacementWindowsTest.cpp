@@ -13,6 +13,7 @@
 #include "platform/ini/IniWriteError.h"
 #include "platform/ini/OwnerOnlySecurity.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace kolve {
 namespace {
@@ -176,8 +177,10 @@ TEST(FileReplacementWindowsTest, LinkInTheFilesPlaceIsReplacedNotWrittenThrough)
     const auto target = outside / "elsewhere.ini";
     test::WriteFile(target, "[vqr]\r\nOther=kept\r\n");
     const auto file = dir / "vqr.ini";
-    ASSERT_TRUE(CreateSymbolicLinkW(file.c_str(), target.c_str(), 0)) << GetLastError();
-    ASSERT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    // Under Wine nothing is made (its CreateSymbolicLinkW succeeds doing nothing), and a check
+    // of the attributes alone would pass on the missing file's INVALID_FILE_ATTRIBUTES.
+    if (!test::MakeFileLink(file, target))
+        GTEST_SKIP() << test::kNoFileLinks;
 
     const FileReplacement replacement(file);
     EXPECT_EQ(replacement.Current(), std::nullopt);

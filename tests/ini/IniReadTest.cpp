@@ -5,6 +5,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "tests/ini/IniBytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace kolve {
 namespace {
@@ -127,6 +128,32 @@ TEST(IniReadFileTest, OneDocumentAnswersSeveralKeys) {
     EXPECT_EQ(doc.Get(u"x", u"A", u""), u"2");
     EXPECT_EQ(doc.Get(u"y", u"A", u"none"), u"none");
     EXPECT_EQ(ReadPrivateProfile(dir / "missing.ini").Get(u"vqr", u"A", u"none"), u"none");
+}
+
+// A link planted in the file's place is not read through, as the write does not write through
+// it: a file outside the folder never fills in the values. ReadPrivateProfileOrFail, too,
+// takes it for no file rather than for a failure.
+TEST(IniReadFileTest, ALinkInTheFilesPlaceReadsAsNoFile) {
+    test::TempDir dir;
+    test::TempDir outside;
+    test::WriteFile(outside / "elsewhere.ini", "[vqr]\r\nUser=planted\r\n");
+    if (!test::MakeFileLink(dir / "vqr.ini", outside / "elsewhere.ini"))
+        GTEST_SKIP() << test::kNoFileLinks;
+    EXPECT_EQ(GetPrivateProfileString(u"vqr", u"User", u"d", dir / "vqr.ini"), u"d");
+    EXPECT_EQ(ReadPrivateProfileOrFail(dir / "vqr.ini").Get(u"vqr", u"User", u"d"), u"d");
+}
+
+// A file larger than any real one reads as missing, and ReadPrivateProfileOrFail says why.
+TEST(IniReadFileTest, AFileOverTheLimitReadsAsMissingOrFails) {
+    test::TempDir dir;
+    std::string bytes = "[vqr]\r\nUser=ali\r\n;";
+    bytes.resize(kIniFileLimit + 1, 'x');
+    test::WriteFile(dir / "vqr.ini", bytes);
+    EXPECT_EQ(GetPrivateProfileString(u"vqr", u"User", u"d", dir / "vqr.ini"), u"d");
+    EXPECT_THROW(ReadPrivateProfileOrFail(dir / "vqr.ini"), FileReadError);
+    bytes.resize(kIniFileLimit);
+    test::WriteFile(dir / "vqr.ini", bytes);
+    EXPECT_EQ(GetPrivateProfileString(u"vqr", u"User", u"d", dir / "vqr.ini"), u"ali");
 }
 
 } // namespace

@@ -121,6 +121,17 @@ TEST_F(IniWriteValuesTest, KeysGoInOrderBesideExistingOnes) {
                                       "Company=c\r\nPassword=p\r\nBrw=\r\n");
 }
 
+// What a write leaves is made from what it read: a file too large to be read whole is not
+// replaced (that would drop everything it holds but the written keys), and stays as it was.
+TEST_F(IniWriteValuesTest, AFileOverTheReadLimitIsRefusedAndKept) {
+    std::string bytes = "[x]\r\nA=1\r\n;";
+    bytes.resize(kIniFileLimit + 1, 'x');
+    test::WriteFile(File(), bytes);
+    EXPECT_THROW(WritePrivateProfileString(u"vqr", u"A", u"1", File()), IniWriteError);
+    EXPECT_EQ(test::ReadFile(File()), bytes);
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"vqr.ini"});
+}
+
 #ifdef _WIN32
 // Windows' ANSI code page may take several bytes a character: a double-byte code page (whose
 // second bytes include "\\", 0x5C) or UTF-8. An edit still changes its own line only, and what

@@ -8,11 +8,13 @@
 #include "platform/settings/PortalSettingsCheck.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestCertificate.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace kolve {
 namespace {
 
 using test::CurrentCertificateFor;
+using test::MakeSparseFile;
 using test::TempDir;
 using test::TestCertificatePem;
 using test::WriteFile;
@@ -96,6 +98,11 @@ TEST(PortalSettingsCheck, EachBadKeyIsNamedAloneAndAgreesWithTheLoader) {
          "gösterdiği dosyada PEM biçiminde bir X.509 sertifikası yok"},
         {"TrustedCertificate", "garbage.pem",
          "gösterdiği dosyada PEM biçiminde bir X.509 sertifikası yok"},
+        {"TrustedCertificate", "huge.pem",
+         "gösterdiği dosya okunamıyor: çok büyük (3.221.225.472 bayt; en çok 1.048.576 bayt "
+         "olabilir)"},
+        {"TrustedCertificate", "folder.pem",
+         "gösterdiği dosya okunamıyor: bir dosya değil (bir klasör ya da başka bir şey)"},
         {"CodePage", "65001",
          "ASCII ile uyumlu, tek baytlık bir ANSI kod sayfası olmalı, örneğin 1254"},
         {"CodePage", "12x4",
@@ -114,6 +121,8 @@ TEST(PortalSettingsCheck, EachBadKeyIsNamedAloneAndAgreesWithTheLoader) {
         // A PEM block whose Base64 is no certificate.
         WriteFile(dir / "garbage.pem",
                   "-----BEGIN CERTIFICATE-----\nAAAA\n-----END CERTIFICATE-----\n");
+        MakeSparseFile(dir / "huge.pem", 3ull << 30);
+        std::filesystem::create_directory(dir / "folder.pem");
         auto values = kValid;
         values[c.key] = c.value;
         WriteFile(dir / "portal.ini", IniText(values));

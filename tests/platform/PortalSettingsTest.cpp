@@ -7,6 +7,7 @@
 #include "platform/text/Utf.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestCertificate.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace kolve {
 namespace {
@@ -174,6 +175,15 @@ TEST(PortalSettings, AnEncodingThatCannotBeReadIsNamed) {
          "UTF-32 bayt sırası işaretiyle başlıyor" + advice},
         {"Utf16LEWithoutMark", utf16(false), "bayt sırası işareti olmayan UTF-16 metin" + advice},
         {"Utf16BEWithoutMark", utf16(true), "bayt sırası işareti olmayan UTF-16 metin" + advice},
+        // One NUL byte before ANSI text makes an odd length, and no UTF-16 text.
+        {"NulByteFirst", std::string(1, '\0') + text,
+         "metinde olmayan bir NUL (sıfır) baytı içeriyor" + advice},
+        {"NulByteAlone", std::string(1, '\0'),
+         "metinde olmayan bir NUL (sıfır) baytı içeriyor" + advice},
+        {"NulByteInside", text + std::string("; x\0y\r\n", 7),
+         "metinde olmayan bir NUL (sıfır) baytı içeriyor" + advice},
+        {"Utf16LEWithoutMarkWithANulCharacter", utf16(false) + std::string(2, '\0'),
+         "metinde olmayan bir NUL (sıfır) baytı içeriyor" + advice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,19 +203,75 @@ TEST(PortalSettings, AnEncodingThatCannotBeReadIsNamed) {
     }
 }
 
+// A file that is not there, and one that is there but cannot be read, each with its reason in
+// Turkish; the check for --diagnose gives the same reason. A file far past any real size is
+// refused before it is read.
 TEST(PortalSettings, AMissingOrUnreadableFileIsReportedInTurkishWithItsPath) {
-    TempDir dir;
-    const auto file = dir / "portal.ini";
-    const std::string expected = file.string() + ": ayar dosyası bulunamadı ya da okunamadı";
-    for (const bool folder : {false, true}) {
-        if (folder)
-            std::filesystem::create_directory(file); // a folder in its place cannot be read
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& file);
+        std::string error;                      // after the path and ": "
+        std::optional<std::string> readProblem; // what the check says
+    };
+    const Case cases[] = {
+        {"Missing", [](const std::filesystem::path&) {}, "ayar dosyası bulunamadı", std::nullopt},
+        {"Folder",
+         [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
+         "ayar dosyası okunamıyor: bir dosya değil (bir klasör ya da başka bir şey)",
+         "bir dosya değil (bir klasör ya da başka bir şey)"},
+        {"ThreeGigabytes",
+         [](const std::filesystem::path& file) { test::MakeSparseFile(file, 3ull << 30); },
+         "ayar dosyası okunamıyor: çok büyük (3.221.225.472 bayt; en çok 16.777.216 bayt "
+         "olabilir)",
+         "çok büyük (3.221.225.472 bayt; en çok 16.777.216 bayt olabilir)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir / "portal.ini";
+        c.make(file);
         try {
             LoadPortalSettings(file);
-            ADD_FAILURE() << "no error; folder: " << folder;
+            ADD_FAILURE() << "no error";
         } catch (const SettingsError& e) {
-            EXPECT_EQ(e.what(), expected) << "folder: " << folder;
+            EXPECT_EQ(e.what(), file.string() + ": " + c.error);
         }
+        const PortalSettingsCheck check = CheckPortalSettings(file);
+        EXPECT_FALSE(check.readable);
+        EXPECT_EQ(check.readProblem, c.readProblem);
+    }
+}
+
+// Where portal.ini and the certificate lie is the administrator's choice: a link to them is
+// followed (only the remembered sign-in refuses links, see IniReadTest).
+TEST(PortalSettings, ALinkToTheSettingsOrTheCertificateIsFollowed) {
+    TempDir dir;
+    TempDir elsewhere;
+    WriteFile(elsewhere / "portal.ini", IniText(ValidValues(), "TrustedCertificate=cert.pem\r\n"));
+    WriteFile(elsewhere / "real.pem",
+              TestCertificatePem(CurrentCertificateFor("portal.example.com")));
+    if (!test::MakeFileLink(dir / "portal.ini", elsewhere / "portal.ini") ||
+        !test::MakeFileLink(dir / "cert.pem", elsewhere / "real.pem"))
+        GTEST_SKIP() << test::kNoFileLinks;
+    const PortalSettings s = LoadPortalSettings(dir / "portal.ini");
+    EXPECT_EQ(Utf16ToUtf8(s.Host), "portal.example.com:8443");
+    EXPECT_EQ(s.TrustedCertificate, dir / "cert.pem");
+}
+
+// A certificate file far past any real size is refused before it is read, naming the key and
+// the file, where it once was read whole (gigabytes of memory, or no start at all).
+TEST(PortalSettings, AHugeCertificateFileIsRefusedNamingIt) {
+    TempDir dir;
+    WriteFile(dir / "portal.ini", IniText(ValidValues(), "TrustedCertificate=huge.pem\r\n"));
+    test::MakeSparseFile(dir / "huge.pem", 3ull << 30);
+    try {
+        LoadPortalSettings(dir / "portal.ini");
+        ADD_FAILURE() << "no error";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.what(), (dir / "portal.ini").string() +
+                                ": [portal] TrustedCertificate gösterdiği dosya okunamıyor: çok "
+                                "büyük (3.221.225.472 bayt; en çok 1.048.576 bayt olabilir) (" +
+                                (dir / "huge.pem").string() + ")");
     }
 }
 

@@ -165,6 +165,22 @@ TEST_F(RememberedProcessTest, UnwritableFolderIsReportedAndChangesNothing) {
     EXPECT_EQ(test::ReadFile(app_ / "vqr.ini"), before);
 }
 
+// A file the program's user may not read (made by another user, or its permissions taken
+// away) cannot be forgotten, and since it cannot be read either, the sign-in it holds is not
+// known to be gone: the untick is reported, and the sign-in is there for whoever can read it.
+// The helper runs as "nobody" when the test runs as root, whom permissions do not stop.
+TEST_F(RememberedProcessTest, AnUnreadableFileIsNotForgottenSilently) {
+    Install();
+    ASSERT_EQ(Remember("1", "old").exitCode, 0);
+    const std::string before = test::ReadFile(app_ / "vqr.ini");
+    fs::permissions(app_ / "vqr.ini", fs::perms::none);
+    const auto result = Remember("0", "", {{"KOLVE_TEST_UNPRIVILEGED", "1"}});
+    EXPECT_EQ(result.exitCode, 4) << result.err;
+    fs::permissions(app_ / "vqr.ini", fs::perms(0600));
+    EXPECT_EQ(test::ReadFile(app_ / "vqr.ini"), before);
+    EXPECT_EQ(Load().out, "1\nACME\nali\nold\n1\n");
+}
+
 TEST_F(RememberedProcessTest, FullDiskLeavesNoHalfWrittenFile) {
     Install();
     ASSERT_EQ(Remember("0", "").exitCode, 0);

@@ -1,7 +1,10 @@
 // LoadRememberedSignIn and RememberMe on a given file and key: what is remembered from the
-// stored values, the exact bytes each write leaves, and the failures that stay silent.
+// stored values, the exact bytes each write leaves, the failures that stay silent and those
+// that are reported, and what lies in the file's place instead of a file.
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/win32/Windows.h"
+#else
 #include <sys/stat.h>
 #endif
 
@@ -9,6 +12,7 @@
 #include "rijndael/RijndaelClient.h"
 #include "signin/RememberedSignIn.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnusualFiles.h"
 
 namespace kolve {
 
@@ -256,6 +260,95 @@ TEST_F(RememberedSignInTest, DirectoryInsteadOfTheFileIsReportedAndUntouched) {
     EXPECT_FALSE(RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw"));
     EXPECT_TRUE(std::filesystem::is_empty(File()));
 }
+
+// A link planted in the file's place is not followed: a sign-in kept outside the program's
+// folder never fills the dialog, and the next write replaces the link with a file of its own.
+TEST_F(RememberedSignInTest, ALinkInTheFilesPlaceRemembersNothing) {
+    test::TempDir outside;
+    const auto planted = outside / "elsewhere.ini";
+    const std::string plantedBytes = "[vqr]\r\nRememberMe=1\r\nCompany=planted\r\nUser=x\r\n"
+                                     "Password=" +
+                                     Ascii(Encrypt(u"pw", kKey)) + "\r\n";
+    test::WriteFile(planted, plantedBytes);
+    if (!test::MakeFileLink(File(), planted))
+        GTEST_SKIP() << test::kNoFileLinks;
+    ExpectSignIn(Load(), kNotRemembered);
+    EXPECT_TRUE(RememberMe(File(), kKey, false, u"", u"", u"")) << "nothing was remembered";
+    EXPECT_EQ(test::ReadFile(planted), plantedBytes);
+    ExpectSignIn(Load(), kNotRemembered);
+}
+
+// Something in the file's place that cannot be read now may hold a sign-in that comes back once
+// it can: neither storing nor forgetting is reported as done, and it is left as it was. At
+// start it reads as no sign-in.
+struct UnreadablePlace {
+    const char* name;
+    void (*make)(const std::filesystem::path& file, const std::string& remembered);
+};
+
+std::ostream& operator<<(std::ostream& out, const UnreadablePlace& c) {
+    return out << c.name;
+}
+
+const UnreadablePlace kUnreadablePlaces[] = {
+    {"Folder", [](const std::filesystem::path& file,
+                  const std::string&) { std::filesystem::create_directory(file); }},
+    // Larger than any real file, with a remembered sign-in at its start.
+    {"TooLarge",
+     [](const std::filesystem::path& file, const std::string& remembered) {
+         std::string bytes = remembered + ";";
+         bytes.resize(kIniFileLimit + 1, 'x');
+         test::WriteFile(file, bytes);
+     }},
+#ifndef _WIN32
+    {"Pipe", [](const std::filesystem::path& file,
+                const std::string&) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+#endif
+};
+
+class UnreadablePlaceTest : public RememberedSignInTest,
+                            public ::testing::WithParamInterface<UnreadablePlace> {
+protected:
+    // A snapshot of what is in the file's place, to see that nothing changed.
+    std::string State() const {
+        if (std::filesystem::is_regular_file(File()))
+            return "file " + Bytes();
+        return std::filesystem::exists(File()) ? "other" : "nothing";
+    }
+};
+
+TEST_P(UnreadablePlaceTest, NeitherStoringNorForgettingIsReportedDone) {
+    GetParam().make(File(), "[vqr]\r\nRememberMe=1\r\nCompany=ACME\r\nUser=ali\r\n");
+    const std::string before = State();
+    ExpectSignIn(Load(), kNotRemembered);
+    EXPECT_FALSE(RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw"));
+    EXPECT_EQ(State(), before);
+    EXPECT_FALSE(RememberMe(File(), kKey, false, u"", u"", u""));
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"vqr.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadablePlaceTest, ::testing::ValuesIn(kUnreadablePlaces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifdef _WIN32
+// Another program (an editor, a backup or antivirus tool) may hold the file open without
+// letting others read it. Forgetting then fails, and since the file cannot be read either, the
+// sign-in it still holds is not known to be gone: the failure is reported. Once the file is
+// let go, the sign-in is back.
+TEST_F(RememberedSignInTest, AFileHeldWithoutReadSharingIsNotForgottenSilently) {
+    ASSERT_TRUE(RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw"));
+    const std::string before = Bytes();
+    const HANDLE held =
+        CreateFileW(File().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
+    EXPECT_FALSE(RememberMe(File(), kKey, false, u"", u"", u""));
+    ExpectSignIn(Load(), kNotRemembered);
+    CloseHandle(held);
+    EXPECT_EQ(Bytes(), before);
+    ExpectSignIn(Load(), {true, u"ACME", u"ali", u"pw", true});
+}
+#endif
 
 TEST_F(RememberedSignInTest, MissingFolderIsNotCreatedAndHasNothingToForget) {
     const auto file = dir_ / "absent" / "vqr.ini";
