@@ -73,7 +73,10 @@ TEST_F(WindowsLauncherEndToEnd, TypingStraightAfterTheDialogOpensGoesIntoTheCust
     const auto run = Start("typing");
     const std::string dialog = WaitFor(kDialogTitle, *run);
     ASSERT_FALSE(dialog.empty());
-    // No click: the keyboard alone, from the moment the dialog is on screen.
+    // No click: the keyboard alone, from the moment the dialog is on screen and has the focus
+    // (on a busy machine the window manager may give it the focus a while after mapping it;
+    // keys pressed before then go nowhere, for a user too).
+    ASSERT_TRUE(display->WaitForFocus(dialog, kWindowTimeoutMs));
     const SignInSteps steps = Dialog(dialog);
     steps.Key("alt+b"); // "Beni Hatırla"
     steps.TypeFields("ACME-7", "ali", "pw");

@@ -121,6 +121,11 @@ std::optional<std::string> TestDisplay::WaitForWindow(const std::string& titleRe
     return window;
 }
 
+bool TestDisplay::WaitForFocus(const std::string& window, int timeoutMs) const {
+    return WaitUntil([&] { return Trimmed(Run("xdotool", {"getactivewindow"})) == window; },
+                     std::chrono::milliseconds(timeoutMs));
+}
+
 std::string TestDisplay::WindowTitle(const std::string& window) const {
     return Trimmed(Run("xdotool", {"getwindowname", window}));
 }

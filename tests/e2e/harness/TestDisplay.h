@@ -45,6 +45,9 @@ public:
     // Waits (polling, up to `timeoutMs`) for such a window.
     std::optional<std::string> WaitForWindow(const std::string& titleRegex, int timeoutMs) const;
     std::string WindowTitle(const std::string& window) const;
+    // Waits (polling, up to `timeoutMs`) until `window` is the active window, the one the
+    // keyboard's keys go to, as the window manager gives the focus to a window it has mapped.
+    bool WaitForFocus(const std::string& window, int timeoutMs) const;
     bool IsMaximized(const std::string& window) const;
     // The window's size as xdotool gives it, e.g. "994x591".
     std::string WindowSize(const std::string& window) const;
