@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ini/FileDescriptor.h"
+
 namespace kolve {
 namespace {
 
@@ -24,22 +26,6 @@ FileReadError UnreadableError(int error) {
     }
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 bool IsLinkInPlace(const std::filesystem::path& file) {
@@ -52,7 +38,7 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file, uint
     // O_NONBLOCK keeps a pipe in the file's place from holding the open up; it is refused
     // below as no regular file. A link is not opened when it counts as no file (ELOOP).
     const int noFollow = links == LinkInPlace::NoFile ? O_NOFOLLOW : 0;
-    const Descriptor fd(
+    const FileDescriptor fd(
         open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow));
     if (fd.Get() < 0) {
         const int error = errno;

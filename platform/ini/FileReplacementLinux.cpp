@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/ini/FileBytes.h"
+#include "platform/ini/FileDescriptor.h"
 #include "platform/ini/IniWriteError.h"
 
 namespace kolve {
@@ -33,23 +34,6 @@ constexpr mode_t kNewFileMode = 0600;
 [[noreturn]] void Fail(const std::filesystem::path& file, const char* step, int error) {
     throw IniWriteError(file.string() + ": " + step + ": " + std::strerror(error));
 }
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // The whole file, refused when it holds more than the INI files' limit: what the replacement
 // would write is made from what it read, so a file that cannot be read whole is not replaced.
@@ -137,8 +121,8 @@ void FileReplacement::RemoveLeftovers() const {
             continue;
         // Only a regular file that no running commit holds locked is removed; a link of that
         // name is not followed.
-        Descriptor leftover(openat(folder, entry->d_name,
-                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+        FileDescriptor leftover(openat(folder, entry->d_name,
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
         struct stat info {};
         if (leftover.Get() < 0 || fstat(leftover.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
             flock(leftover.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -153,7 +137,7 @@ void FileReplacement::RemoveLeftovers() const {
 FileReplacement::FileReplacement(const std::filesystem::path& file) : target_(file) {
     // Opening for writing as well checks now that the file may be changed at all. A symbolic
     // link is not opened (ELOOP) and counts as missing.
-    Descriptor fd(open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
     const int error = errno;
     if (fd.Get() < 0 && error == ELOOP && IsLinkInPlace(target_))
         return;
@@ -174,7 +158,7 @@ void FileReplacement::Commit(std::string_view bytes) const {
     RemoveLeftovers();
     std::string temporary =
         (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
-    Descriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
+    FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.Get() < 0)
         Fail(target_, "cannot create a temporary file beside it", errno);
     try {
