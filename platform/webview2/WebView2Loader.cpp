@@ -101,15 +101,16 @@ std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
     if (auto error = ReadTrustedCertificate())
         return error;
 
-    auto handler =
-        EnvironmentHandler::Make([this](HRESULT result, ICoreWebView2Environment* environment) {
-            return EnvironmentCreated(result, environment);
-        });
     // Microsoft's loader library beside the program, when a release ships it, else the
     // runtime's own client library, found as that loader would find it.
     const std::filesystem::path loaderLibrary = folder_ / kLoaderLibrary;
-    const HRESULT result = IsFile(loaderLibrary) ? CallLoaderLibrary(loaderLibrary, handler.Get())
-                                                 : CallRuntime(handler.Get());
+    ownSearch_ = !IsFile(loaderLibrary);
+    retriedFailure_ = false;
+    HRESULT result = ownSearch_ ? CallRuntime() : CallLoaderLibrary(loaderLibrary);
+    // A refused creation is made once more, with the runtime found again, as Microsoft's loader
+    // does: an update may have just replaced the folder.
+    if (ownSearch_ && FAILED(result) && !requestError_)
+        result = CallRuntime();
     if (requestError_)
         return std::exchange(requestError_, std::nullopt);
     if (FAILED(result))
@@ -117,9 +118,13 @@ std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
     return std::nullopt;
 }
 
-HRESULT WebView2Loader::CallLoaderLibrary(
-    const std::filesystem::path& library,
-    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+ComRef<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> WebView2Loader::Handler() {
+    return EnvironmentHandler::Make([this](HRESULT result, ICoreWebView2Environment* environment) {
+        return EnvironmentCreated(result, environment);
+    });
+}
+
+HRESULT WebView2Loader::CallLoaderLibrary(const std::filesystem::path& library) {
     runtimeVersion_ = u"?";
     runtimeDescription_ = library.u16string() + u" (WebView2Loader.dll)";
     library_ = LoadByFullPath(library);
@@ -136,11 +141,10 @@ HRESULT WebView2Loader::CallLoaderLibrary(
                         u"değil. Programı yeniden kurun.";
         return E_FAIL;
     }
-    return create(nullptr, start_.ProfileFolder.c_str(), nullptr, handler);
+    return create(nullptr, start_.ProfileFolder.c_str(), nullptr, Handler().Get());
 }
 
-HRESULT
-WebView2Loader::CallRuntime(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+HRESULT WebView2Loader::CallRuntime() {
     const RuntimeSearch search = FindWebView2Runtime(folder_ / ExecutablePath().filename());
     if (!search.runtime) {
         requestError_ = search.problem;
@@ -150,13 +154,18 @@ WebView2Loader::CallRuntime(ICoreWebView2CreateCoreWebView2EnvironmentCompletedH
     runtimeVersion_ = runtime.version.empty() ? u"?" : runtime.version;
     runtimeDescription_ =
         runtime.folder.u16string() + u" (" + runtime.source + u"; programın kendi yükleyicisi)";
-    library_ = LoadByFullPath(runtime.clientLibrary);
-    if (!library_) {
+    const HMODULE library = LoadByFullPath(runtime.clientLibrary);
+    if (!library) {
         requestError_ = u"WebView2 çalışma zamanının tarayıcı kitaplığı " +
                         runtime.clientLibrary.u16string() + u" yüklenemedi (hata " +
                         HexCode(GetLastError()) + u"). " + kInstallRuntime;
         return E_FAIL;
     }
+    // Called once more: the same library needs no second reference; another one is kept
+    // beside the first, whose code may still be in use.
+    if (library == library_)
+        FreeLibrary(library);
+    library_ = library;
     const auto create = Export<CreateWebViewEnvironmentWithOptionsInternalFunction>(
         library_, kCreateEnvironmentInternal);
     if (!create) {
@@ -169,7 +178,7 @@ WebView2Loader::CallRuntime(ICoreWebView2CreateCoreWebView2EnvironmentCompletedH
     }
     // A browser process that another copy of the program runs for the same profile is joined,
     // as Microsoft's loader does.
-    return create(true, runtime.kind, start_.ProfileFolder.c_str(), nullptr, handler);
+    return create(true, runtime.kind, start_.ProfileFolder.c_str(), nullptr, Handler().Get());
 }
 
 std::optional<std::u16string> WebView2Loader::ReadTrustedCertificate() {
@@ -221,6 +230,17 @@ void WebView2Loader::ReportRecreation() {
 }
 
 HRESULT WebView2Loader::EnvironmentCreated(HRESULT result, ICoreWebView2Environment* environment) {
+    // A creation that failed is made once more before it counts, as Microsoft's loader does.
+    if (FAILED(result) && ownSearch_ && !retriedFailure_) {
+        retriedFailure_ = true;
+        const HRESULT again = CallRuntime();
+        if (SUCCEEDED(again))
+            return S_OK;
+        if (const auto error = std::exchange(requestError_, std::nullopt))
+            application_.InvokeInCallback([&] { AddError(*error); });
+        else
+            result = again;
+    }
     application_.InvokeInCallback([&] {
         if (SUCCEEDED(result) && environment) {
             environment_ = ComRef<ICoreWebView2Environment>(environment);

@@ -82,13 +82,13 @@ private:
     // Everything up to the call that creates the environment; returns the error text, or
     // nothing when the environment is on its way.
     std::optional<std::u16string> RequestEnvironment();
-    // The call through Microsoft's loader library, or through the runtime's client library.
-    // A failure before the call leaves its text in requestError_.
-    HRESULT CallLoaderLibrary(
-        const std::filesystem::path& library,
-        webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
-    HRESULT
-    CallRuntime(webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+    // The call through Microsoft's loader library, or through the runtime's client library,
+    // found again for each call. A failure before the call leaves its text in requestError_.
+    HRESULT CallLoaderLibrary(const std::filesystem::path& library);
+    HRESULT CallRuntime();
+    // A new completion handler that passes the outcome to EnvironmentCreated.
+    webview2::ComRef<webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>
+    Handler();
     std::optional<std::u16string> ReadTrustedCertificate();
     HRESULT EnvironmentCreated(HRESULT result, webview2::ICoreWebView2Environment* environment);
     void AddError(const std::u16string& line);
@@ -102,6 +102,10 @@ private:
     bool started_ = false;
     HMODULE library_ = nullptr; // the loader library or the runtime's client library
     std::optional<std::u16string> requestError_;
+    // The runtime was found by this program's own search; the one more call after a failed
+    // creation has been made.
+    bool ownSearch_ = false;
+    bool retriedFailure_ = false;
     // Which runtime, through which library, and its version: filled by the start, the version
     // again by the runtime once the environment exists.
     std::u16string runtimeDescription_;
