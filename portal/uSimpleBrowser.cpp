@@ -1,6 +1,11 @@
 // The portal window's handlers.
 #include "portal/uSimpleBrowser.h"
 
+#include <utility>
+
+#include "platform/browser/PinnedCertificate.h"
+#include "platform/text/Utf.h"
+
 namespace kolve {
 namespace {
 
@@ -9,6 +14,16 @@ constexpr char16_t kProductCaption[] = u"Kolve Q7RN";
 constexpr char16_t kTitledCaptionPrefix[] = u"Kolve Q7RN - ";
 constexpr int kLoaderPollMs = 300;
 constexpr int kMaximizeAndNavigateMs = 1500;
+
+// What the user is told when the browser refuses to open the sign-in link. The link carries
+// the sign-in itself, so only its host is named.
+std::u16string RefusedNavigationMessage(const std::u16string& link) {
+    const std::string host = UriHost(Utf16ToUtf8(link));
+    return u"Tarayıcı portalın giriş sayfasını açmayı reddetti (" +
+           (host.empty() ? std::u16string(u"adres tanınamadı") : Utf8ToUtf16(host)) +
+           u"); portal açılamadı. Programı kapatıp yeniden açın ve tekrar giriş yapın; sorun "
+           u"sürerse bu iletiyi destek ekibine bildirin.";
+}
 
 } // namespace
 
@@ -68,8 +83,13 @@ void TMainForm::Timer1Timer() {
 void TMainForm::Timer2Timer() {
     Timer2->SetEnabled(false);
     window_->Maximize();
-    // A browser still being created opens the link once it exists instead of losing it.
-    if (!WVBrowser1->Navigate(url))
+    // A browser still being created opens the link once it exists instead of losing it; an
+    // existing browser that refuses it is reported, as the window would otherwise stay blank.
+    if (WVBrowser1->Navigate(url))
+        return;
+    if (browserCreated_)
+        ShowPlainMessage(RefusedNavigationMessage(url));
+    else
         pendingNavigation_ = url;
 }
 
@@ -77,10 +97,10 @@ void TMainForm::WVBrowser1AfterCreated() {
     WVWindowParent1->UpdateSize();
     WVWindowParent1->SetFocus();
     window_->SetCaption(kProductCaption);
-    if (pendingNavigation_) {
-        WVBrowser1->Navigate(*pendingNavigation_);
-        pendingNavigation_.reset();
-    }
+    browserCreated_ = true;
+    if (const auto link = std::exchange(pendingNavigation_, std::nullopt))
+        if (!WVBrowser1->Navigate(*link))
+            ShowPlainMessage(RefusedNavigationMessage(*link));
 }
 
 void TMainForm::WVBrowser1DocumentTitleChanged() {

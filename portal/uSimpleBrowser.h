@@ -62,6 +62,7 @@ private:
     // The link Timer2 could not open because the browser did not exist yet; opened once, as
     // soon as the browser is created.
     std::optional<std::u16string> pendingNavigation_;
+    bool browserCreated_ = false; // OnAfterCreated has come
 };
 
 } // namespace kolve

@@ -209,6 +209,36 @@ TEST_F(PortalWindow, BrowserCreatedAfterTimer2OpensTheLinkOnceOnCreation) {
     EXPECT_EQ(browser().navigations, std::vector<std::u16string>{kLink});
 }
 
+// A browser that exists and refuses the link is told to the user, once, naming the portal's
+// host but never the link with its sign-in; it is not taken for a browser still being made.
+TEST_F(PortalWindow, ARefusedNavigationIsToldWithTheHostButNotTheLink) {
+    const std::u16string told =
+        u"Tarayıcı portalın giriş sayfasını açmayı reddetti (portal.test); portal açılamadı. "
+        u"Programı kapatıp yeniden açın ve tekrar giriş yapın; sorun sürerse bu iletiyi destek "
+        u"ekibine bildirin.";
+    for (const bool createdBeforeTimer2 : {true, false}) {
+        SCOPED_TRACE(createdBeforeTimer2 ? "created before Timer2" : "created after Timer2");
+        FakeClock clk;
+        FakeApplication a{clk};
+        FakeLoader l{clk};
+        FakeComponents c{l, clk};
+        TMainForm f{a, c, l};
+        l.Becomes(State::Ready, createdBeforeTimer2 ? 0 : 1000);
+        f.url = kLink;
+        f.Show();
+        clk.Advance(createdBeforeTimer2 ? 0 : 3000);
+        c.browser->refusesNavigation = true;
+        c.browser->CompleteCreation();
+        clk.Advance(createdBeforeTimer2 ? 3000 : 0);
+        ASSERT_EQ(a.boxes.size(), 1u);
+        EXPECT_EQ(a.boxes[0].text, told);
+        EXPECT_EQ(a.boxes[0].caption, u"Kolve B2B v3");
+        c.browser->CompleteCreation(); // a later creation, after a lost browser process
+        clk.Advance(10000);
+        EXPECT_EQ(a.boxes.size(), 1u);
+    }
+}
+
 TEST_F(PortalWindow, UrlIsReadWhenTimer2FiresAndNotFollowedAfterwards) {
     loader.Becomes(State::Ready);
     form.url = u"https://portal.test/first";
