@@ -125,8 +125,7 @@ ComRef<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> WebView2Loade
 }
 
 HRESULT WebView2Loader::CallLoaderLibrary(const std::filesystem::path& library) {
-    runtimeVersion_ = u"?";
-    runtimeDescription_ = library.u16string() + u" (WebView2Loader.dll)";
+    runtimeDescription_.clear();
     library_ = LoadByFullPath(library);
     if (!library_) {
         requestError_ = u"Programın klasöründeki WebView2Loader.dll yüklenemedi (hata " +
@@ -141,19 +140,19 @@ HRESULT WebView2Loader::CallLoaderLibrary(const std::filesystem::path& library) 
                         u"değil. Programı yeniden kurun.";
         return E_FAIL;
     }
+    runtimeVersion_ = u"?";
+    runtimeDescription_ = library.u16string() + u" (WebView2Loader.dll)";
     return create(nullptr, start_.ProfileFolder.c_str(), nullptr, Handler().Get());
 }
 
 HRESULT WebView2Loader::CallRuntime() {
+    runtimeDescription_.clear();
     const RuntimeSearch search = FindWebView2Runtime(folder_ / ExecutablePath().filename());
     if (!search.runtime) {
         requestError_ = search.problem;
         return E_FAIL;
     }
     const RuntimeInstallation& runtime = *search.runtime;
-    runtimeVersion_ = runtime.version.empty() ? u"?" : runtime.version;
-    runtimeDescription_ =
-        runtime.folder.u16string() + u" (" + runtime.source + u"; programın kendi yükleyicisi)";
     const HMODULE library = LoadByFullPath(runtime.clientLibrary);
     if (!library) {
         requestError_ = u"WebView2 çalışma zamanının tarayıcı kitaplığı " +
@@ -176,6 +175,10 @@ HRESULT WebView2Loader::CallRuntime() {
                         kInstallRuntime;
         return E_FAIL;
     }
+    // Named only now that its library is loaded and offers the function.
+    runtimeVersion_ = runtime.version.empty() ? u"?" : runtime.version;
+    runtimeDescription_ =
+        runtime.folder.u16string() + u" (" + runtime.source + u"; programın kendi yükleyicisi)";
     // A browser process that another copy of the program runs for the same profile is joined,
     // as Microsoft's loader does.
     return create(true, runtime.kind, start_.ProfileFolder.c_str(), nullptr, Handler().Get());

@@ -64,7 +64,7 @@ public:
     std::unique_ptr<WebViewBrowser> CreateBrowser() override;
 
     // "WebView2 120.0.2210.91: folder (where it was found; which library loaded it)"; empty
-    // until the start looked.
+    // until a library is loaded that offers the function creating the environment.
     std::u16string RuntimeDescription() const override {
         return runtimeDescription_.empty()
                    ? std::u16string()

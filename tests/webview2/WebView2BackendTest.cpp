@@ -849,11 +849,18 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheRuntimeIsFoundAsMicrosoftsLoad
         if (!c.uses) {
             const std::u16string error = LoaderError();
             EXPECT_NE(error.find(c.says), std::u16string::npos) << Utf16ToUtf8(error);
-            if (!c.recorded.empty() && c.recorded[0].laid)
+            // A runtime is named only once its library is loaded and offers the function: of
+            // these, only the one whose environment then failed.
+            const bool functionFound =
+                std::u16string_view(c.says).find(u"ortamı oluşturulamadı") != std::u16string::npos;
+            EXPECT_EQ(loader->RuntimeDescription().empty(), !functionFound)
+                << Utf16ToUtf8(loader->RuntimeDescription());
+            if (!c.recorded.empty() && c.recorded[0].laid) {
                 EXPECT_EQ(
                     Occurrences(ReadFile(libraryFolder(c.recorded[0].folder) / "fake-webview2.log"),
                                 "CreateWebViewEnvironmentWithOptionsInternal "),
                     size_t(c.calls));
+            }
             continue;
         }
         const fs::path used = libraryFolder(c.uses);
