@@ -60,6 +60,19 @@ protected:
         ASSERT_EQ(result.exitCode, 0) << result.err;
     }
 
+    // Every line of the report is there, though no runtime could be used: the runtime line
+    // fails, and so do the steps after the loader's, as not tried.
+    static void ExpectEveryLineWithoutARuntime(const Diagnosis& diagnosis) {
+        EXPECT_EQ(diagnosis.exitCode, 1) << diagnosis.report;
+        for (const char* line :
+             {"Sürüm: tamam .*", "portal\\.ini \\[portal\\] Host: tamam", "CustomCache: tamam .*",
+              "Tarayıcı çalışma zamanı: HATA: .*", "Tarayıcı yükleyicisi hazır: HATA: .*",
+              "Tarayıcı oluşturuldu: HATA: denenmedi, önceki adım geçmedi",
+              "Sayfa başlığı görüldü: HATA: denenmedi, önceki adım geçmedi",
+              "Sonuç: HATA, [0-9]+ denetim başarısız"})
+            EXPECT_TRUE(HasLine(diagnosis.report, line)) << line << "\n" << diagnosis.report;
+    }
+
     static constexpr char kRuntimeVersion[] = "120.0.2210.91";
     static constexpr char kClientKey[] =
         "HKLM\\SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
@@ -99,13 +112,24 @@ TEST_F(WindowsInstalledRuntime, WithoutARuntimeTheZipNamesWhatToInstall) {
     Registry({"delete", kClientStateKey, "/f", "/reg:32"});
     Registry({"delete", kClientKey, "/f", "/reg:32"});
     const Diagnosis diagnosis = Diagnose();
-    EXPECT_EQ(diagnosis.exitCode, 1) << diagnosis.report;
+    ExpectEveryLineWithoutARuntime(diagnosis);
     EXPECT_TRUE(HasLine(diagnosis.report,
                         "Tarayıcı yükleyicisi hazır: HATA: Bu bilgisayarda Microsoft Edge WebView2 "
                         "çalışma zamanı bulunamadı\\. Microsoft Edge WebView2 Runtime'ı "
                         "\\(Evergreen\\) Microsoft'un sitesinden "
                         "\\(https://developer\\.microsoft\\.com/microsoft-edge/webview2/\\) "
                         "indirip kurun\\."))
+        << diagnosis.report;
+}
+
+TEST_F(WindowsInstalledRuntime, WithTheRecordedVersionFolderGoneTheZipNamesTheRecordedRuntime) {
+    fs::remove_all(fakeFolder.parent_path().parent_path());
+    const Diagnosis diagnosis = Diagnose();
+    ExpectEveryLineWithoutARuntime(diagnosis);
+    EXPECT_TRUE(HasLine(diagnosis.report,
+                        "Tarayıcı yükleyicisi hazır: HATA: Microsoft Edge WebView2 çalışma zamanı "
+                        "120\\.0\\.2210\\.91 \\(HKLM \\(32 bit\\) ClientState, kararlı kanal\\) "
+                        "kayıtlı, ama sürüm klasöründe tarayıcı kitaplığı yok.*"))
         << diagnosis.report;
 }
 
