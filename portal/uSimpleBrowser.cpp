@@ -14,6 +14,11 @@ constexpr char16_t kProductCaption[] = u"Kolve Q7RN";
 constexpr char16_t kTitledCaptionPrefix[] = u"Kolve Q7RN - ";
 constexpr int kLoaderPollMs = 300;
 constexpr int kMaximizeAndNavigateMs = 1500;
+// A runtime that has neither made the browser nor failed this long after the show is said to
+// be silent; the waiting goes on.
+constexpr int kRuntimeSilenceMs = 60000;
+constexpr char16_t kRuntimeSilentCaption[] =
+    u"Kolve Q7RN - Tarayıcı 60 saniyedir yanıt vermiyor; bekleniyor...";
 
 // What the user is told when the browser refuses to open the sign-in link. The link carries
 // the sign-in itself, so only its host is named.
@@ -45,7 +50,8 @@ TMainForm::TMainForm(Application& application, WebViewComponents& components, We
       window_(application.CreateForm(WindowSettings())),
       WVWindowParent1(components.CreateWindowParent(*window_)),
       Timer1(application.CreateTimer(kLoaderPollMs)), WVBrowser1(components.CreateBrowser()),
-      Timer2(application.CreateTimer(kMaximizeAndNavigateMs)) {
+      Timer2(application.CreateTimer(kMaximizeAndNavigateMs)),
+      runtimeSilence_(application.CreateTimer(kRuntimeSilenceMs)) {
     WVBrowser1->DefaultURL = u"about:blank";
     WVBrowser1->OnAfterCreated = [this] { WVBrowser1AfterCreated(); };
     WVBrowser1->OnDocumentTitleChanged = [this] { WVBrowser1DocumentTitleChanged(); };
@@ -54,6 +60,7 @@ TMainForm::TMainForm(Application& application, WebViewComponents& components, We
     };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
+    runtimeSilence_->OnTimer = [this] { RuntimeSilent(); };
     window_->OnShow = [this] { FormShow(); };
     window_->OnClose = [this] { FormClose(); };
     window_->OnMoved = [this] { FormMoved(); };
@@ -62,12 +69,14 @@ TMainForm::TMainForm(Application& application, WebViewComponents& components, We
 
 void TMainForm::FormShow() {
     if (BrowserLoader.InitializationError())
-        ShowPlainMessage(BrowserLoader.ErrorMessage());
+        RuntimeFailed(BrowserLoader.ErrorMessage());
     else if (BrowserLoader.Initialized())
         CreateBrowserInParent();
     else
         Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
+    if (!runtimeAnswered_)
+        runtimeSilence_->SetEnabled(true);
 }
 
 void TMainForm::Timer1Timer() {
@@ -75,7 +84,7 @@ void TMainForm::Timer1Timer() {
     if (BrowserLoader.Initialized())
         CreateBrowserInParent();
     else if (BrowserLoader.InitializationError())
-        ShowPlainMessage(BrowserLoader.ErrorMessage()); // polling ends with the report
+        RuntimeFailed(BrowserLoader.ErrorMessage()); // polling ends with the report
     else
         Timer1->SetEnabled(true);
 }
@@ -98,6 +107,8 @@ void TMainForm::WVBrowser1AfterCreated() {
     WVWindowParent1->SetFocus();
     window_->SetCaption(kProductCaption);
     browserCreated_ = true;
+    runtimeAnswered_ = true;
+    runtimeSilence_->SetEnabled(false);
     if (const auto link = std::exchange(pendingNavigation_, std::nullopt))
         if (!WVBrowser1->Navigate(*link))
             ShowPlainMessage(RefusedNavigationMessage(*link));
@@ -109,7 +120,7 @@ void TMainForm::WVBrowser1DocumentTitleChanged() {
 
 void TMainForm::WVBrowser1InitializationError(int64_t /*errorCode*/,
                                               const std::u16string& message) {
-    ShowPlainMessage(message);
+    RuntimeFailed(message);
 }
 
 void TMainForm::FormClose() {
@@ -126,6 +137,18 @@ void TMainForm::FormMoving() {
 
 void TMainForm::CreateBrowserInParent() {
     WVBrowser1->CreateBrowser(*WVWindowParent1);
+}
+
+void TMainForm::RuntimeSilent() {
+    runtimeSilence_->SetEnabled(false);
+    if (!runtimeAnswered_)
+        window_->SetCaption(kRuntimeSilentCaption);
+}
+
+void TMainForm::RuntimeFailed(const std::u16string& message) {
+    runtimeAnswered_ = true;
+    runtimeSilence_->SetEnabled(false);
+    ShowPlainMessage(message);
 }
 
 void TMainForm::ShowPlainMessage(const std::u16string& text) {
