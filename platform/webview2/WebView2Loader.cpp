@@ -12,6 +12,7 @@
 #include "platform/process/ExecutablePath.h"
 #include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
+#include "platform/webview2/FailureLog.h"
 #include "platform/webview2/RuntimeLocation.h"
 #include "platform/webview2/WebView2Browser.h"
 #include "platform/webview2/WebView2WindowParent.h"
@@ -28,6 +29,10 @@ constexpr char kCreateEnvironmentInternal[] = "CreateWebViewEnvironmentWithOptio
 
 constexpr char16_t kRuntimeMissing[] =
     u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı. ";
+
+using NewVersionHandler = ComHandler<ICoreWebView2NewBrowserVersionAvailableEventHandler,
+                                     IID_ICoreWebView2NewBrowserVersionAvailableEventHandler,
+                                     ICoreWebView2Environment*, IUnknown*>;
 
 using EnvironmentHandler =
     ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
@@ -68,7 +73,7 @@ WebView2Loader::WebView2Loader(Win32Application& application, std::filesystem::p
 
 WebView2Loader::~WebView2Loader() {
     // The environment's code lives in libraries the loader library brought in.
-    environment_.Reset();
+    ReleaseEnvironment();
     if (library_)
         FreeLibrary(library_);
 }
@@ -204,7 +209,7 @@ void WebView2Loader::RecreateEnvironment(std::function<void()> done) {
     recreated_.push_back(std::move(done));
     if (recreated_.size() > 1)
         return; // asked already: one answer serves every browser that lost its process
-    environment_.Reset();
+    ReleaseEnvironment();
     failed_ = false;
     errorMessage_.clear();
     const HMODULE previous = std::exchange(library_, nullptr);
@@ -252,12 +257,33 @@ HRESULT WebView2Loader::EnvironmentCreated(HRESULT result, ICoreWebView2Environm
             if (SUCCEEDED(environment->get_BrowserVersionString(&version)) && version)
                 runtimeVersion_ = reinterpret_cast<const char16_t*>(version);
             CoTaskMemFree(version);
+            ListenForNewVersions();
         } else
             AddError(EnvironmentError(SUCCEEDED(result) ? E_UNEXPECTED : result));
     });
     if (!recreated_.empty())
         ReportRecreation();
     return S_OK;
+}
+
+void WebView2Loader::ListenForNewVersions() {
+    // Browsers made from now on come from the new version once the environment is made anew:
+    // after the browser process ended, or when a creation in this environment fails.
+    const auto handler = NewVersionHandler::Make([this](ICoreWebView2Environment*, IUnknown*) {
+        application_.InvokeInCallback([this] { newVersionAvailable_ = true; });
+        return S_OK;
+    });
+    if (const HRESULT result =
+            environment_->add_NewBrowserVersionAvailable(handler.Get(), &newVersionToken_);
+        FAILED(result))
+        LogFailedCall("add_NewBrowserVersionAvailable", result);
+}
+
+void WebView2Loader::ReleaseEnvironment() {
+    if (environment_)
+        environment_->remove_NewBrowserVersionAvailable(newVersionToken_);
+    environment_.Reset();
+    newVersionAvailable_ = false;
 }
 
 void WebView2Loader::AddError(const std::u16string& line) {

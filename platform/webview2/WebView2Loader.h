@@ -70,6 +70,9 @@ public:
                    ? std::u16string()
                    : u"WebView2 " + runtimeVersion_ + u": " + runtimeDescription_;
     }
+    // The runtime told the current environment that an update installed a newer version beside
+    // the one in use; that one's folder may be removed once nothing uses it.
+    bool NewVersionAvailable() const { return newVersionAvailable_; }
     // The shared environment; null until Initialized.
     webview2::ICoreWebView2Environment* Environment() const { return environment_.Get(); }
     // What the loader was started with; empty before the start.
@@ -92,6 +95,9 @@ private:
     std::optional<std::u16string> ReadTrustedCertificate();
     HRESULT EnvironmentCreated(HRESULT result, webview2::ICoreWebView2Environment* environment);
     void AddError(const std::u16string& line);
+    // Listens to the environment's news of a newer runtime version; lets go of it again.
+    void ListenForNewVersions();
+    void ReleaseEnvironment();
     // Runs the waiting RecreateEnvironment callbacks from the message loop.
     void ReportRecreation();
 
@@ -111,6 +117,8 @@ private:
     std::u16string runtimeDescription_;
     std::u16string runtimeVersion_;
     webview2::ComRef<webview2::ICoreWebView2Environment> environment_;
+    webview2::EventRegistrationToken newVersionToken_{};
+    bool newVersionAvailable_ = false;
     std::unique_ptr<Timer> report_; // reports an error found during the start, from the loop
     bool failed_ = false;
     std::u16string errorMessage_;

@@ -648,6 +648,82 @@ TEST_F(WebView2Backend, AWindowWithoutItsBrowserShowsTheFormsColour) {
 // Without WebView2Loader.dll beside the program, the runtime is found as Microsoft's loader finds
 // it: the override variable, else the policy, else each channel's recorded version folder (stable
 // first; per machine, then per user), the first that is usable.
+// An update installs the new version beside the one in use and removes the old folder later:
+// the runtime is found again and the browser made in the same window, without a box.
+TEST_F(WebView2Backend, AfterAnUpdateTheRuntimeIsFoundAgainAndTheBrowserMadeInTheSameWindow) {
+    const struct {
+        const char* name;
+        const char* oldAtStart; // the old version's fake settings from the start
+        const char* oldAfter;   // ... once the update is there
+        bool browserFirst;      // the browser exists before the update
+    } cases[] = {
+        {"the browser process ended", "", "FailAfterNavigate=0\r\n", true},
+        {"a creation in the old environment failed with its folder gone", "",
+         "Controller=missing\r\n", false},
+        {"a creation failed after the runtime told of a new version", "NewVersion=1\r\n",
+         "Controller=fail\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        fs::remove(Dir() / "WebView2Loader.dll");
+        FakeRuntimeInstall install;
+        const fs::path oldVersion = (Dir() / "Machine/120.0.2210.91").make_preferred();
+        const fs::path newVersion = (Dir() / "Machine/121.0.2277.83").make_preferred();
+        install.Install(FakeRuntimeInstall::Machine, oldVersion);
+        const fs::path oldLibrary = FakeRuntimeInstall::Lay(oldVersion, FakeRuntimeLibrary());
+        WriteFile(oldLibrary / "fake-webview2.ini", std::string("[fake]\r\n") + c.oldAtStart);
+        const auto oldLog = [&] { return ReadFile(oldLibrary / "fake-webview2.log"); };
+        StartLoader();
+        ASSERT_TRUE(RunUntil([&] { return loader->Initialized(); })) << oldLog();
+        auto window = OpenWindow();
+        if (c.browserFirst) {
+            ASSERT_TRUE(window->browser->CreateBrowser(*window->parent));
+            ASSERT_TRUE(RunUntil([&] { return window->created == 1; })) << oldLog();
+        }
+        if (std::string(c.oldAtStart).find("NewVersion") != std::string::npos) {
+            ASSERT_TRUE(RunUntil([&] {
+                return oldLog().find("new version handler returned") != std::string::npos;
+            })) << oldLog();
+        }
+
+        // The update: the new version recorded and laid, the old one failing as when gone.
+        install.Install(FakeRuntimeInstall::Machine, newVersion);
+        const fs::path newLibrary = FakeRuntimeInstall::Lay(newVersion, FakeRuntimeLibrary());
+        WriteFile(newLibrary / "fake-webview2.ini", "[fake]\r\nTitle=Portal\r\n");
+        WriteFile(oldLibrary / "fake-webview2.ini", std::string("[fake]\r\n") + c.oldAfter);
+        const auto newLog = [&] { return ReadFile(newLibrary / "fake-webview2.log"); };
+        if (c.browserFirst)
+            window->browser->Navigate(u"https://portal.example.com/rapor");
+        else
+            ASSERT_TRUE(window->browser->CreateBrowser(*window->parent));
+
+        char parent[32];
+        std::snprintf(parent, sizeof parent, "%p",
+                      static_cast<void*>(GetWindow(window->Handle(), GW_CHILD)));
+        ASSERT_TRUE(RunUntil([&] {
+            return newLog().find(std::string("CreateCoreWebView2Controller shown=1 parent=") +
+                                 parent + "\n") != std::string::npos;
+        })) << oldLog()
+            << "--- new version:\n"
+            << newLog();
+        ASSERT_TRUE(RunUntil([&] { return window->created == 1; })) << newLog();
+        RunFor(300);
+        EXPECT_TRUE(window->errors.empty()) << Utf16ToUtf8(window->errors.front());
+        EXPECT_EQ(window->created, 1);
+        EXPECT_NE(
+            newLog().find("CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance=1 "
+                          "runtimeKind=0"),
+            std::string::npos)
+            << newLog();
+        EXPECT_NE(Utf16ToUtf8(loader->RuntimeDescription()).find("WebView2 121.0.2277.83: "),
+                  std::string::npos)
+            << Utf16ToUtf8(loader->RuntimeDescription());
+        EXPECT_EQ(oldLog().find("WRONG THREAD"), std::string::npos) << oldLog();
+        EXPECT_EQ(newLog().find("WRONG THREAD"), std::string::npos) << newLog();
+    }
+}
+
 TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheRuntimeIsFoundAsMicrosoftsLoaderFindsIt) {
     using I = FakeRuntimeInstall;
     // A version folder, named "<Place>/<version>" under the test's folder, or a channel's.
