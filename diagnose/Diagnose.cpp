@@ -36,7 +36,15 @@ std::vector<DiagnosisLine> CheckBrowserLive(const std::u16string& title,
     LiveBrowserCheck check(platform->App(), *runtime, *runtime, BrowserUserDataFolder(folder),
                            elapsedMs);
     check.Start();
-    platform->Run();
+    try {
+        platform->Run();
+    } catch (const std::exception& e) {
+        // The run shows the window first; a window that cannot be made ends up here, before
+        // the loop. The check goes on without it, for the loader's answer.
+        check.WindowFailed(e.what());
+        if (!check.Finished())
+            platform->Run();
+    }
     return check.Lines();
 }
 

@@ -85,8 +85,20 @@ void LiveBrowserCheck::Poll() {
              " saniye beklendi, olmadı: " + kSteps[static_cast<int>(step_)].awaited);
 }
 
+void LiveBrowserCheck::WindowFailed(const std::string& problem) {
+    windowProblem_ = "tanılama penceresi açılamadı: " + problem;
+    // The browser and its parent go before the window they live in.
+    browser_.reset();
+    parent_.reset();
+    window_.reset();
+    if (step_ != Step::LoaderReady && !Finished())
+        Fail(windowProblem_);
+}
+
 void LiveBrowserCheck::LoaderReady() {
     Pass();
+    if (!window_)
+        return Fail(windowProblem_);
     if (!browser_->CreateBrowser(*parent_))
         Fail("tarayıcının oluşturulması başlatılamadı");
 }

@@ -43,6 +43,11 @@ public:
     // check asks the application to terminate once it has finished.
     void Start();
 
+    // The window could not be made (`problem`, the platform's word): it is given up, and the
+    // check goes on without it, so that the loader's answer, which names the runtime, is still
+    // awaited; the browser's creation then fails with the problem.
+    void WindowFailed(const std::string& problem);
+
     bool Finished() const { return step_ == Step::Done; }
     // The runtime and the three steps, "tamam" with their time or what went wrong; a step
     // after a failed one fails as not tried.
@@ -69,6 +74,7 @@ private:
     std::unique_ptr<WebViewWindowParent> parent_;
     std::unique_ptr<WebViewBrowser> browser_;
     std::unique_ptr<Timer> poll_;
+    std::string windowProblem_; // why the window could not be made; empty while it could
     Step step_ = Step::LoaderReady;
     long stepStarted_ = 0;
     std::vector<DiagnosisLine> steps_; // the steps finished so far, passed or failed

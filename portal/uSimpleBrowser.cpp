@@ -1,6 +1,11 @@
 // The portal window's handlers.
 #include "portal/uSimpleBrowser.h"
 
+#include <utility>
+
+#include "platform/browser/PinnedCertificate.h"
+#include "platform/text/Utf.h"
+
 namespace kolve {
 namespace {
 
@@ -9,6 +14,21 @@ constexpr char16_t kProductCaption[] = u"Kolve Q7RN";
 constexpr char16_t kTitledCaptionPrefix[] = u"Kolve Q7RN - ";
 constexpr int kLoaderPollMs = 300;
 constexpr int kMaximizeAndNavigateMs = 1500;
+// A runtime that has neither made the browser nor failed this long after the show is said to
+// be silent; the waiting goes on.
+constexpr int kRuntimeSilenceMs = 60000;
+constexpr char16_t kRuntimeSilentCaption[] =
+    u"Kolve Q7RN - Tarayıcı 60 saniyedir yanıt vermiyor; bekleniyor...";
+
+// What the user is told when the browser refuses to open the sign-in link. The link carries
+// the sign-in itself, so only its host is named.
+std::u16string RefusedNavigationMessage(const std::u16string& link) {
+    const std::string host = UriHost(Utf16ToUtf8(link));
+    return u"Tarayıcı portalın giriş sayfasını açmayı reddetti (" +
+           (host.empty() ? std::u16string(u"adres tanınamadı") : Utf8ToUtf16(host)) +
+           u"); portal açılamadı. Programı kapatıp yeniden açın ve tekrar giriş yapın; sorun "
+           u"sürerse bu iletiyi destek ekibine bildirin.";
+}
 
 } // namespace
 
@@ -30,7 +50,8 @@ TMainForm::TMainForm(Application& application, WebViewComponents& components, We
       window_(application.CreateForm(WindowSettings())),
       WVWindowParent1(components.CreateWindowParent(*window_)),
       Timer1(application.CreateTimer(kLoaderPollMs)), WVBrowser1(components.CreateBrowser()),
-      Timer2(application.CreateTimer(kMaximizeAndNavigateMs)) {
+      Timer2(application.CreateTimer(kMaximizeAndNavigateMs)),
+      runtimeSilence_(application.CreateTimer(kRuntimeSilenceMs)) {
     WVBrowser1->DefaultURL = u"about:blank";
     WVBrowser1->OnAfterCreated = [this] { WVBrowser1AfterCreated(); };
     WVBrowser1->OnDocumentTitleChanged = [this] { WVBrowser1DocumentTitleChanged(); };
@@ -39,6 +60,7 @@ TMainForm::TMainForm(Application& application, WebViewComponents& components, We
     };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
+    runtimeSilence_->OnTimer = [this] { RuntimeSilent(); };
     window_->OnShow = [this] { FormShow(); };
     window_->OnClose = [this] { FormClose(); };
     window_->OnMoved = [this] { FormMoved(); };
@@ -47,12 +69,14 @@ TMainForm::TMainForm(Application& application, WebViewComponents& components, We
 
 void TMainForm::FormShow() {
     if (BrowserLoader.InitializationError())
-        ShowPlainMessage(BrowserLoader.ErrorMessage());
+        RuntimeFailed(BrowserLoader.ErrorMessage());
     else if (BrowserLoader.Initialized())
         CreateBrowserInParent();
     else
         Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
+    if (!runtimeAnswered_)
+        runtimeSilence_->SetEnabled(true);
 }
 
 void TMainForm::Timer1Timer() {
@@ -60,7 +84,7 @@ void TMainForm::Timer1Timer() {
     if (BrowserLoader.Initialized())
         CreateBrowserInParent();
     else if (BrowserLoader.InitializationError())
-        ShowPlainMessage(BrowserLoader.ErrorMessage()); // polling ends with the report
+        RuntimeFailed(BrowserLoader.ErrorMessage()); // polling ends with the report
     else
         Timer1->SetEnabled(true);
 }
@@ -68,8 +92,13 @@ void TMainForm::Timer1Timer() {
 void TMainForm::Timer2Timer() {
     Timer2->SetEnabled(false);
     window_->Maximize();
-    // A browser still being created opens the link once it exists instead of losing it.
-    if (!WVBrowser1->Navigate(url))
+    // A browser still being created opens the link once it exists instead of losing it; an
+    // existing browser that refuses it is reported, as the window would otherwise stay blank.
+    if (WVBrowser1->Navigate(url))
+        return;
+    if (browserCreated_)
+        ShowPlainMessage(RefusedNavigationMessage(url));
+    else
         pendingNavigation_ = url;
 }
 
@@ -77,10 +106,12 @@ void TMainForm::WVBrowser1AfterCreated() {
     WVWindowParent1->UpdateSize();
     WVWindowParent1->SetFocus();
     window_->SetCaption(kProductCaption);
-    if (pendingNavigation_) {
-        WVBrowser1->Navigate(*pendingNavigation_);
-        pendingNavigation_.reset();
-    }
+    browserCreated_ = true;
+    runtimeAnswered_ = true;
+    runtimeSilence_->SetEnabled(false);
+    if (const auto link = std::exchange(pendingNavigation_, std::nullopt))
+        if (!WVBrowser1->Navigate(*link))
+            ShowPlainMessage(RefusedNavigationMessage(*link));
 }
 
 void TMainForm::WVBrowser1DocumentTitleChanged() {
@@ -89,7 +120,7 @@ void TMainForm::WVBrowser1DocumentTitleChanged() {
 
 void TMainForm::WVBrowser1InitializationError(int64_t /*errorCode*/,
                                               const std::u16string& message) {
-    ShowPlainMessage(message);
+    RuntimeFailed(message);
 }
 
 void TMainForm::FormClose() {
@@ -106,6 +137,18 @@ void TMainForm::FormMoving() {
 
 void TMainForm::CreateBrowserInParent() {
     WVBrowser1->CreateBrowser(*WVWindowParent1);
+}
+
+void TMainForm::RuntimeSilent() {
+    runtimeSilence_->SetEnabled(false);
+    if (!runtimeAnswered_)
+        window_->SetCaption(kRuntimeSilentCaption);
+}
+
+void TMainForm::RuntimeFailed(const std::u16string& message) {
+    runtimeAnswered_ = true;
+    runtimeSilence_->SetEnabled(false);
+    ShowPlainMessage(message);
 }
 
 void TMainForm::ShowPlainMessage(const std::u16string& text) {

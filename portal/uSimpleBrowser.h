@@ -1,6 +1,8 @@
 // TMainForm: the portal window. It creates its browser as soon as the process-wide loader is
 // ready, maximises itself 1500 ms after it was shown and opens the sign-in link in `url`;
-// from then on the page titles set its caption. Closing it ends the application.
+// from then on the page titles set its caption. A browser runtime silent for a minute after the
+// show is said so in the caption while the window keeps waiting. Closing it ends the
+// application.
 #pragma once
 
 #include <memory>
@@ -57,11 +59,21 @@ public:
 
 private:
     void CreateBrowserInParent();
+    // Sixty seconds after the show without the browser or a failure: the caption says the
+    // browser is silent and that the window keeps waiting; the polling and the creation go on,
+    // and a late browser still opens the link.
+    void RuntimeSilent();
+    // The loader or the browser failed: the message is shown, and the runtime has answered.
+    void RuntimeFailed(const std::u16string& message);
     void ShowPlainMessage(const std::u16string& text);
 
     // The link Timer2 could not open because the browser did not exist yet; opened once, as
     // soon as the browser is created.
     std::optional<std::u16string> pendingNavigation_;
+    bool browserCreated_ = false; // OnAfterCreated has come
+    // Fires once, kRuntimeSilenceMs after the show, unless the runtime answered before.
+    std::unique_ptr<Timer> runtimeSilence_;
+    bool runtimeAnswered_ = false; // the browser was made, or the loader or the browser failed
 };
 
 } // namespace kolve

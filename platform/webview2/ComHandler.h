@@ -1,8 +1,10 @@
 // The COM plumbing of the WebView2 backend: ComRef, an owning reference to a COM object;
-// ComObject, the reference counting of an object of ours; and ComHandler, a completion or
+// ComObject, the reference counting of an object of ours (atomic: the runtime may add and
+// release references from threads of its own); and ComHandler, a completion or
 // event handler object that forwards its Invoke to a function.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <objbase.h>
 #include <utility>
@@ -67,9 +69,9 @@ public:
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return references_.fetch_add(1) + 1; }
     ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
+        const ULONG left = references_.fetch_sub(1) - 1;
         if (left == 0)
             delete this;
         return left;
@@ -79,7 +81,7 @@ protected:
     virtual bool Implements(REFIID iid) const = 0;
 
 private:
-    ULONG references_ = 1;
+    std::atomic<ULONG> references_{1};
 };
 
 // A handler object for `Interface` (identifier `Iid`), whose Invoke takes `Args`.

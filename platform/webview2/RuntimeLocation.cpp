@@ -1,24 +1,23 @@
-// The search for the WebView2 runtime: the override folder first, else every installation the
-// registry records, newest first, the first whose client library is there.
+// The search for the WebView2 runtime, in the order Microsoft's loader searches
+// (RuntimeFacts.h): the override folder, else each channel's recorded version folder, the first
+// that is usable. Where this program is stricter than that loader, it says why it passed a
+// folder over: a relative folder in the registry (never taken from the working folder) and the
+// Edge browser's own folder.
 #include "platform/webview2/RuntimeLocation.h"
 
 #include <algorithm>
 #include <array>
+#include <cwctype>
 #include <vector>
 
+#include "platform/webview2/RuntimeFacts.h"
 #include "platform/win32/Windows.h"
 
 namespace kolve::webview2 {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The Evergreen runtime's product code with EdgeUpdate, the updater that installs it.
-constexpr wchar_t kClientKey[] =
-    L"SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
-constexpr wchar_t kPolicyKey[] =
-    L"SOFTWARE\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder";
-constexpr wchar_t kOverrideVariable[] = L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER";
+using namespace facts;
 
 #if defined(__x86_64__) || defined(_M_X64)
 constexpr wchar_t kArchitecture[] = L"x64";
@@ -48,18 +47,32 @@ std::optional<Version> ParseVersion(const std::wstring& text) {
     return version;
 }
 
+// The whole value of an environment variable, however long; empty when it is not set.
 std::wstring Environment(const wchar_t* name) {
-    wchar_t value[MAX_PATH * 2] = {};
-    const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH * 2);
-    return length > 0 && length < MAX_PATH * 2 ? value : std::wstring();
+    std::wstring value(GetEnvironmentVariableW(name, nullptr, 0), L'\0');
+    if (value.empty())
+        return value;
+    value.resize(GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size())));
+    return value;
 }
 
-// A text value of the registry, its environment variables expanded when it is of that type;
-// nothing when the key or value is missing or of another type.
-std::optional<std::wstring> ReadText(HKEY root, REGSAM view, const wchar_t* subkey,
-                                     const wchar_t* name) {
+std::wstring Expanded(const std::wstring& text) {
+    std::wstring expanded(ExpandEnvironmentStringsW(text.c_str(), nullptr, 0), L'\0');
+    if (expanded.empty())
+        return expanded;
+    const DWORD length = ExpandEnvironmentStringsW(text.c_str(), expanded.data(),
+                                                   static_cast<DWORD>(expanded.size()));
+    expanded.resize(length > 0 ? length - 1 : 0);
+    return expanded;
+}
+
+// A text value of the registry, REG_SZ or REG_EXPAND_SZ; nothing when the key or value is
+// missing or of another type. A REG_EXPAND_SZ is expanded when `expand` holds, else taken as it
+// is.
+std::optional<std::wstring> ReadText(HKEY root, REGSAM view, const std::wstring& subkey,
+                                     const wchar_t* name, bool expand) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(root, subkey, 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(root, subkey.c_str(), 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
         return std::nullopt;
     DWORD type = 0;
     DWORD bytes = 0;
@@ -75,11 +88,8 @@ std::optional<std::wstring> ReadText(HKEY root, REGSAM view, const wchar_t* subk
         }
     }
     RegCloseKey(key);
-    if (text && type == REG_EXPAND_SZ) {
-        wchar_t expanded[MAX_PATH * 2] = {};
-        const DWORD length = ExpandEnvironmentStringsW(text->c_str(), expanded, MAX_PATH * 2);
-        text = length > 0 && length <= MAX_PATH * 2 ? std::wstring(expanded) : std::wstring();
-    }
+    if (text && expand && type == REG_EXPAND_SZ)
+        text = Expanded(*text);
     return text;
 }
 
@@ -89,69 +99,118 @@ bool IsFile(const fs::path& path) {
 }
 
 fs::path ClientLibrary(const fs::path& runtimeFolder) {
-    return runtimeFolder / L"EBWebView" / kArchitecture / L"EmbeddedBrowserWebView.dll";
+    return runtimeFolder / kClientLibraryFolder / kArchitecture / kClientLibraryName;
 }
 
 std::u16string Text(const std::wstring& text) {
     return std::u16string(text.begin(), text.end());
 }
 
-// A runtime folder named for this program: by policy (per machine before per user; for this
-// program's file name before the "*" that names every program), else by the environment.
-std::optional<std::pair<fs::path, std::u16string>> OverrideFolder(const fs::path& executable) {
+// "C:\...", "\\server\share\..." and "\\?\..." name a folder of their own.
+bool IsFullPath(const std::wstring& folder) {
+    const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    if (folder.size() >= 3 && std::iswalpha(folder[0]) && folder[1] == L':' && separator(folder[2]))
+        return true;
+    return folder.size() >= 3 && separator(folder[0]) && separator(folder[1]);
+}
+
+// The Edge browser's own folder, in any letter case.
+bool IsEdgeBrowserFolder(const fs::path& folder) {
+    std::wstring text = folder.wstring() + L"\\";
+    std::wstring part = kEdgeBrowserFolder;
+    std::replace(text.begin(), text.end(), L'/', L'\\');
+    const auto lower = [](std::wstring& s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](wchar_t c) { return std::towlower(c); });
+    };
+    lower(text);
+    lower(part);
+    return text.find(part) != std::wstring::npos;
+}
+
+std::u16string EdgeBrowserProblem(const fs::path& folder) {
+    return folder.u16string() +
+           u" Microsoft Edge tarayıcısının kendi klasörü; WebView2 çalışma zamanı olarak "
+           u"kullanılamaz";
+}
+
+// A runtime folder named for this program: by the environment, else by policy (per machine
+// before per user; for this program's file name before the "*" that names every program).
+std::optional<std::pair<std::wstring, std::u16string>> NamedFolder(const fs::path& executable) {
+    if (std::wstring folder = Environment(kOverrideVariable); !folder.empty())
+        return std::pair{folder, Text(kOverrideVariable)};
     const struct {
         HKEY root;
         const char16_t* name;
     } policies[] = {{HKEY_LOCAL_MACHINE, u"HKLM"}, {HKEY_CURRENT_USER, u"HKCU"}};
     for (const auto& policy : policies)
         for (const std::wstring& program : {executable.filename().wstring(), std::wstring(L"*")})
-            if (auto folder = ReadText(policy.root, 0, kPolicyKey, program.c_str());
+            if (auto folder = ReadText(policy.root, 0, kPolicyKey, program.c_str(), true);
                 folder && !folder->empty())
-                return std::pair{fs::path(*folder),
+                return std::pair{*folder,
                                  std::u16string(policy.name) + u" BrowserExecutableFolder ilkesi"};
-    if (std::wstring folder = Environment(kOverrideVariable); !folder.empty())
-        return std::pair{fs::path(folder), Text(kOverrideVariable)};
     return std::nullopt;
 }
 
+RuntimeSearch FromOverride(const std::wstring& named, const std::u16string& source,
+                           const fs::path& executable) {
+    const fs::path folder = OverrideFolder(named, executable.parent_path());
+    if (IsEdgeBrowserFolder(folder))
+        return {std::nullopt, source + u" ile verilen klasör " + EdgeBrowserProblem(folder) +
+                                  u". Klasörü düzeltin ya da ayarı kaldırın."};
+    RuntimeInstallation runtime{ClientLibrary(folder), folder, u"", FixedVersionRuntime, source};
+    if (IsFile(runtime.clientLibrary))
+        return {std::move(runtime), u""};
+    return {std::nullopt, source +
+                              u" ile verilen WebView2 çalışma zamanı klasöründe "
+                              u"tarayıcı kitaplığı yok: " +
+                              runtime.clientLibrary.u16string() +
+                              u". Klasörü düzeltin ya da ayarı kaldırın."};
+}
+
+// The version folder one channel's installer recorded in one place, or why it is not usable;
+// nothing when none is recorded there.
 struct Recorded {
-    Version version;
-    RuntimeInstallation installation;
+    std::optional<RuntimeInstallation> usable;
+    std::u16string problem;
 };
 
-// The installations the registry records, in a usable form: a "pv" of four numbers, not the
-// 0.0.0.0 an uninstall leaves.
-std::vector<Recorded> RecordedInstallations() {
-    const fs::path machineDefault =
-        fs::path(Environment(L"ProgramFiles(x86)")) / L"Microsoft\\EdgeWebView\\Application";
-    const fs::path userDefault =
-        fs::path(Environment(L"LOCALAPPDATA")) / L"Microsoft\\EdgeWebView\\Application";
-    const struct {
-        HKEY root;
-        REGSAM view;
-        const char16_t* name;
-        const fs::path& defaultLocation;
-    } places[] = {
-        {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, u"HKLM (32 bit)", machineDefault},
-        {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, u"HKLM (64 bit)", machineDefault},
-        {HKEY_CURRENT_USER, 0, u"HKCU", userDefault},
-    };
-    std::vector<Recorded> found;
-    for (const auto& place : places) {
-        const auto pv = ReadText(place.root, place.view, kClientKey, L"pv");
-        const auto version = pv ? ParseVersion(*pv) : std::nullopt;
-        if (!version || *version == Version{})
-            continue;
-        const auto location = ReadText(place.root, place.view, kClientKey, L"location");
-        const fs::path folder =
-            (location && !location->empty() ? fs::path(*location) : place.defaultLocation) / *pv;
-        found.push_back(
-            {*version, {ClientLibrary(folder), folder, Text(*pv), InstalledRuntime, place.name}});
-    }
-    // Newest first; of equal versions, the one found first.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Recorded& a, const Recorded& b) { return a.version > b.version; });
-    return found;
+std::optional<Recorded> RecordedFolder(HKEY root, REGSAM view, const std::wstring& channel,
+                                       const std::u16string& source) {
+    const auto value =
+        ReadText(root, view, std::wstring(kClientStateKey) + channel, kVersionFolderValue, false);
+    if (!value || value->empty())
+        return std::nullopt;
+    const fs::path folder(*value);
+    const std::u16string where = u" (" + source + u")";
+    if (!IsFullPath(*value))
+        return Recorded{std::nullopt,
+                        u"WebView2 çalışma zamanının kayıtlı klasörü tam bir yol değil: " +
+                            folder.u16string() + where +
+                            u"; çalışma klasörüne göre aranmaz. Çalışma zamanını onarın ya da "
+                            u"yeniden kurun"};
+    const std::wstring name = folder.filename().wstring();
+    const auto version = ParseVersion(name);
+    if (!version)
+        return Recorded{std::nullopt, u"WebView2 çalışma zamanının kayıtlı klasörünün adı bir "
+                                      u"sürüm değil: " +
+                                          folder.u16string() + where +
+                                          u". Çalışma zamanını onarın ya da yeniden kurun"};
+    if (*version < *ParseVersion(kMinimumVersion))
+        return Recorded{std::nullopt, u"Microsoft Edge WebView2 çalışma zamanı " + Text(name) +
+                                          where + u" çok eski; en az " + Text(kMinimumVersion) +
+                                          u" gerekir. Çalışma zamanını güncelleyin"};
+    if (IsEdgeBrowserFolder(folder))
+        return Recorded{std::nullopt, u"Kayıtlı klasör " + EdgeBrowserProblem(folder) + where};
+    RuntimeInstallation runtime{ClientLibrary(folder), folder, Text(name), InstalledRuntime,
+                                source};
+    if (!IsFile(runtime.clientLibrary))
+        return Recorded{std::nullopt, u"Microsoft Edge WebView2 çalışma zamanı " + Text(name) +
+                                          where +
+                                          u" kayıtlı, ama sürüm klasöründe tarayıcı kitaplığı "
+                                          u"yok: " +
+                                          runtime.clientLibrary.u16string() +
+                                          u". Çalışma zamanını onarın ya da yeniden kurun"};
+    return Recorded{std::move(runtime), u""};
 }
 
 } // namespace
@@ -160,35 +219,44 @@ const char16_t kInstallRuntime[] =
     u"Microsoft Edge WebView2 Runtime'ı (Evergreen) Microsoft'un sitesinden "
     u"(https://developer.microsoft.com/microsoft-edge/webview2/) indirip kurun.";
 
+fs::path OverrideFolder(const std::wstring& named, const fs::path& programFolder) {
+    return IsFullPath(named) ? fs::path(named) : programFolder / named;
+}
+
 RuntimeSearch FindWebView2Runtime(const fs::path& executable) {
-    if (const auto named = OverrideFolder(executable)) {
-        const fs::path folder =
-            named->first.is_absolute() ? named->first : executable.parent_path() / named->first;
-        RuntimeInstallation runtime{ClientLibrary(folder), folder, u"", FixedVersionRuntime,
-                                    named->second};
-        if (IsFile(runtime.clientLibrary))
-            return {std::move(runtime), u""};
-        return {std::nullopt, named->second +
-                                  u" ile verilen WebView2 çalışma zamanı klasöründe "
-                                  u"tarayıcı kitaplığı yok: " +
-                                  runtime.clientLibrary.u16string() +
-                                  u". Klasörü düzeltin ya da ayarı kaldırın."};
-    }
-    const std::vector<Recorded> recorded = RecordedInstallations();
-    for (const Recorded& candidate : recorded)
-        if (IsFile(candidate.installation.clientLibrary))
-            return {candidate.installation, u""};
-    if (recorded.empty())
+    if (const auto named = NamedFolder(executable))
+        return FromOverride(named->first, named->second, executable);
+    const struct {
+        const wchar_t* key;
+        const char16_t* name;
+    } channels[] = {{kStableChannel, u"kararlı kanal"},
+                    {kBetaChannel, u"Beta kanalı"},
+                    {kDevChannel, u"Dev kanalı"},
+                    {kCanaryChannel, u"Canary kanalı"}};
+    const struct {
+        HKEY root;
+        REGSAM view;
+        const char16_t* name;
+    } places[] = {{HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, u"HKLM (32 bit)"},
+                  {HKEY_CURRENT_USER, 0, u"HKCU"}};
+    std::u16string firstProblem;
+    for (const auto& channel : channels)
+        for (const auto& place : places) {
+            const std::u16string source =
+                std::u16string(place.name) + u" ClientState, " + channel.name;
+            auto recorded = RecordedFolder(place.root, place.view, channel.key, source);
+            if (!recorded)
+                continue;
+            if (recorded->usable)
+                return {std::move(recorded->usable), u""};
+            if (firstProblem.empty())
+                firstProblem = recorded->problem;
+        }
+    if (firstProblem.empty())
         return {std::nullopt,
                 u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı. " +
                     std::u16string(kInstallRuntime)};
-    const RuntimeInstallation& newest = recorded.front().installation;
-    return {std::nullopt, u"Microsoft Edge WebView2 çalışma zamanı " + newest.version +
-                              u" kayıtlı, ama sürüm klasöründe tarayıcı kitaplığı yok: " +
-                              newest.clientLibrary.u16string() +
-                              u". Çalışma zamanını onarın ya da yeniden "
-                              u"kurun: " +
-                              kInstallRuntime};
+    return {std::nullopt, firstProblem + u": " + kInstallRuntime};
 }
 
 } // namespace kolve::webview2

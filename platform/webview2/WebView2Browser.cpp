@@ -56,7 +56,7 @@ constexpr char16_t kBrowserKeepsEnding[] =
 
 WebView2Browser::WebView2Browser(Win32Application& application, WebView2Loader& loader)
     : application_(application), loader_(loader), restart_(application.CreateTimer(0)),
-      forget_(application.CreateTimer(0)) {
+      forget_(application.CreateTimer(0)), refind_(application.CreateTimer(0)) {
     restart_->OnTimer = [this] {
         restart_->SetEnabled(false);
         RestartAfterBrowserExit();
@@ -64,6 +64,10 @@ WebView2Browser::WebView2Browser(Win32Application& application, WebView2Loader& 
     forget_->OnTimer = [this] {
         forget_->SetEnabled(false);
         ForgetCertificateDecisions();
+    };
+    refind_->OnTimer = [this] {
+        refind_->SetEnabled(false);
+        FindRuntimeAgain();
     };
 }
 
@@ -113,6 +117,7 @@ HRESULT WebView2Browser::ControllerCreated(HRESULT result, ICoreWebView2Controll
         if (FAILED(result) || !controller)
             return CreationFailed(FAILED(result) ? result : E_UNEXPECTED);
         controller_ = ComRef<ICoreWebView2Controller>(controller);
+        foundAgain_ = false;
         const HRESULT connected = ConnectEvents();
         if (FAILED(connected)) {
             Disconnect();
@@ -235,7 +240,23 @@ void WebView2Browser::ReportFailure(HRESULT result, const std::u16string& messag
 }
 
 void WebView2Browser::CreationFailed(HRESULT result) {
+    // An update installs the new version beside the one in use and removes the old folder
+    // later; a creation in the old environment then fails, typically with "file not found".
+    // The runtime is found again, once, and the browser made in the same window, without a box.
+    const bool afterUpdate =
+        loader_.NewVersionAvailable() || result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    if (afterUpdate && !foundAgain_) {
+        foundAgain_ = true;
+        return refind_->SetEnabled(true);
+    }
     ReportFailure(result, CreationError(result));
+}
+
+void WebView2Browser::FindRuntimeAgain() {
+    loader_.RecreateEnvironment([self = std::weak_ptr<WebView2Browser*>(self_)] {
+        if (const auto browser = self.lock(); browser && *browser)
+            (*browser)->EnvironmentRecreated();
+    });
 }
 
 void WebView2Browser::RestartAfterBrowserExit() {
@@ -249,10 +270,7 @@ void WebView2Browser::RestartAfterBrowserExit() {
         lostPage_.reset();
         return ReportFailure(E_ABORT, kBrowserKeepsEnding);
     }
-    loader_.RecreateEnvironment([self = std::weak_ptr<WebView2Browser*>(self_)] {
-        if (const auto browser = self.lock(); browser && *browser)
-            (*browser)->EnvironmentRecreated();
-    });
+    FindRuntimeAgain();
 }
 
 void WebView2Browser::EnvironmentRecreated() {

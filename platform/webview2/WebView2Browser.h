@@ -48,7 +48,10 @@ private:
     void Disconnect();
     // OnInitializationError from the message loop, never inside the runtime's call.
     void ReportFailure(HRESULT result, const std::u16string& message);
+    // Reports a failed creation; after an update, first finds the runtime again and tries once
+    // more (FindRuntimeAgain).
     void CreationFailed(HRESULT result);
+    void FindRuntimeAgain();
     HRESULT
     CertificateErrorDetected(webview2::ICoreWebView2ServerCertificateErrorDetectedEventArgs* args);
     // Has the runtime forget the certificate decisions it keeps for the session.
@@ -70,6 +73,8 @@ private:
     std::unique_ptr<Timer> failureReport_;
     std::unique_ptr<Timer> restart_; // runs RestartAfterBrowserExit from the message loop
     std::unique_ptr<Timer> forget_;  // runs ForgetCertificateDecisions from the message loop
+    std::unique_ptr<Timer> refind_;  // runs FindRuntimeAgain from the message loop
+    bool foundAgain_ = false;        // since the last creation that succeeded
     ReloadRateLimit restarts_{3, std::chrono::minutes(1)};
     // The page to show the recovery page for in the web view being made after an exit.
     std::optional<std::u16string> lostPage_;

@@ -45,6 +45,8 @@ constexpr GUID IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler = 
     0x4E8A3389, 0xC9D8, 0x4BD2, {0xB6, 0xB5, 0x12, 0x4F, 0xEE, 0x6C, 0xC1, 0x4D}};
 constexpr GUID IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler = {
     0x6C4819F3, 0xC9B7, 0x4260, {0x81, 0x27, 0xC9, 0xF5, 0xBD, 0xE7, 0xF6, 0x8C}};
+constexpr GUID IID_ICoreWebView2NewBrowserVersionAvailableEventHandler = {
+    0xF9A2976E, 0xD34E, 0x44FC, {0xAD, 0xEE, 0x81, 0xB6, 0xB5, 0x7C, 0xA9, 0x14}};
 constexpr GUID IID_ICoreWebView2Environment = {
     0xB96D755E, 0x0319, 0x4E92, {0xA2, 0x96, 0x23, 0x43, 0x6F, 0x46, 0xA1, 0xFC}};
 constexpr GUID IID_ICoreWebView2Controller = {
@@ -84,6 +86,11 @@ struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler : IUnknown {
                                              ICoreWebView2Controller* controller) = 0;
 };
 
+// {F9A2976E-D34E-44FC-ADEE-81B6B57CA914}
+struct ICoreWebView2NewBrowserVersionAvailableEventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2Environment* sender, IUnknown* args) = 0;
+};
+
 // {B96D755E-0319-4E92-A296-23436F46A1FC}
 struct ICoreWebView2Environment : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
@@ -91,6 +98,12 @@ struct ICoreWebView2Environment : IUnknown {
     WEBVIEW2_SLOT(CreateWebResourceResponse)
     // The runtime's version, "120.0.2210.91"; freed with CoTaskMemFree.
     virtual HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR* versionInfo) = 0;
+    // Raised when an update has installed a newer runtime beside the one in use.
+    virtual HRESULT STDMETHODCALLTYPE
+    add_NewBrowserVersionAvailable(ICoreWebView2NewBrowserVersionAvailableEventHandler* handler,
+                                   EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    remove_NewBrowserVersionAvailable(EventRegistrationToken token) = 0;
 };
 
 // {4D00C0D1-9434-4EB6-8078-8697A560334F}

@@ -10,6 +10,7 @@
 #include "platform/process/ExecutablePath.h"
 #include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
+#include "platform/webview2/FailureLog.h"
 #include "platform/webview2/RuntimeLocation.h"
 #include "platform/webview2/WebView2Browser.h"
 #include "platform/webview2/WebView2WindowParent.h"
@@ -26,6 +27,10 @@ constexpr char kCreateEnvironmentInternal[] = "CreateWebViewEnvironmentWithOptio
 
 constexpr char16_t kRuntimeMissing[] =
     u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı. ";
+
+using NewVersionHandler = ComHandler<ICoreWebView2NewBrowserVersionAvailableEventHandler,
+                                     IID_ICoreWebView2NewBrowserVersionAvailableEventHandler,
+                                     ICoreWebView2Environment*, IUnknown*>;
 
 using EnvironmentHandler =
     ComHandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
@@ -66,7 +71,7 @@ WebView2Loader::WebView2Loader(Win32Application& application, std::filesystem::p
 
 WebView2Loader::~WebView2Loader() {
     // The environment's code lives in libraries the loader library brought in.
-    environment_.Reset();
+    ReleaseEnvironment();
     if (library_)
         FreeLibrary(library_);
 }
@@ -99,15 +104,16 @@ std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
     if (auto error = ReadTrustedCertificate())
         return error;
 
-    auto handler =
-        EnvironmentHandler::Make([this](HRESULT result, ICoreWebView2Environment* environment) {
-            return EnvironmentCreated(result, environment);
-        });
     // Microsoft's loader library beside the program, when a release ships it, else the
     // runtime's own client library, found as that loader would find it.
     const std::filesystem::path loaderLibrary = folder_ / kLoaderLibrary;
-    const HRESULT result = IsFile(loaderLibrary) ? CallLoaderLibrary(loaderLibrary, handler.Get())
-                                                 : CallRuntime(handler.Get());
+    ownSearch_ = !IsFile(loaderLibrary);
+    retriedFailure_ = false;
+    HRESULT result = ownSearch_ ? CallRuntime() : CallLoaderLibrary(loaderLibrary);
+    // A refused creation is made once more, with the runtime found again, as Microsoft's loader
+    // does: an update may have just replaced the folder.
+    if (ownSearch_ && FAILED(result) && !requestError_)
+        result = CallRuntime();
     if (requestError_)
         return std::exchange(requestError_, std::nullopt);
     if (FAILED(result))
@@ -115,11 +121,14 @@ std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
     return std::nullopt;
 }
 
-HRESULT WebView2Loader::CallLoaderLibrary(
-    const std::filesystem::path& library,
-    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-    runtimeVersion_ = u"?";
-    runtimeDescription_ = library.u16string() + u" (WebView2Loader.dll)";
+ComRef<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> WebView2Loader::Handler() {
+    return EnvironmentHandler::Make([this](HRESULT result, ICoreWebView2Environment* environment) {
+        return EnvironmentCreated(result, environment);
+    });
+}
+
+HRESULT WebView2Loader::CallLoaderLibrary(const std::filesystem::path& library) {
+    runtimeDescription_.clear();
     library_ = LoadByFullPath(library);
     if (!library_) {
         requestError_ = u"Programın klasöründeki WebView2Loader.dll yüklenemedi (hata " +
@@ -134,27 +143,31 @@ HRESULT WebView2Loader::CallLoaderLibrary(
                         u"değil. Programı yeniden kurun.";
         return E_FAIL;
     }
-    return create(nullptr, start_.ProfileFolder.c_str(), nullptr, handler);
+    runtimeVersion_ = u"?";
+    runtimeDescription_ = library.u16string() + u" (WebView2Loader.dll)";
+    return create(nullptr, start_.ProfileFolder.c_str(), nullptr, Handler().Get());
 }
 
-HRESULT
-WebView2Loader::CallRuntime(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+HRESULT WebView2Loader::CallRuntime() {
+    runtimeDescription_.clear();
     const RuntimeSearch search = FindWebView2Runtime(folder_ / ExecutablePath().filename());
     if (!search.runtime) {
         requestError_ = search.problem;
         return E_FAIL;
     }
     const RuntimeInstallation& runtime = *search.runtime;
-    runtimeVersion_ = runtime.version.empty() ? u"?" : runtime.version;
-    runtimeDescription_ =
-        runtime.folder.u16string() + u" (" + runtime.source + u"; programın kendi yükleyicisi)";
-    library_ = LoadByFullPath(runtime.clientLibrary);
-    if (!library_) {
+    const HMODULE library = LoadByFullPath(runtime.clientLibrary);
+    if (!library) {
         requestError_ = u"WebView2 çalışma zamanının tarayıcı kitaplığı " +
                         runtime.clientLibrary.u16string() + u" yüklenemedi (hata " +
                         HexCode(GetLastError()) + u"). " + kInstallRuntime;
         return E_FAIL;
     }
+    // Called once more: the same library needs no second reference; another one is kept
+    // beside the first, whose code may still be in use.
+    if (library == library_)
+        FreeLibrary(library);
+    library_ = library;
     const auto create = Export<CreateWebViewEnvironmentWithOptionsInternalFunction>(
         library_, kCreateEnvironmentInternal);
     if (!create) {
@@ -165,9 +178,13 @@ WebView2Loader::CallRuntime(ICoreWebView2CreateCoreWebView2EnvironmentCompletedH
                         kInstallRuntime;
         return E_FAIL;
     }
+    // Named only now that its library is loaded and offers the function.
+    runtimeVersion_ = runtime.version.empty() ? u"?" : runtime.version;
+    runtimeDescription_ =
+        runtime.folder.u16string() + u" (" + runtime.source + u"; programın kendi yükleyicisi)";
     // A browser process that another copy of the program runs for the same profile is joined,
     // as Microsoft's loader does.
-    return create(true, runtime.kind, start_.ProfileFolder.c_str(), nullptr, handler);
+    return create(true, runtime.kind, start_.ProfileFolder.c_str(), nullptr, Handler().Get());
 }
 
 std::optional<std::u16string> WebView2Loader::ReadTrustedCertificate() {
@@ -193,7 +210,7 @@ void WebView2Loader::RecreateEnvironment(std::function<void()> done) {
     recreated_.push_back(std::move(done));
     if (recreated_.size() > 1)
         return; // asked already: one answer serves every browser that lost its process
-    environment_.Reset();
+    ReleaseEnvironment();
     failed_ = false;
     errorMessage_.clear();
     const HMODULE previous = std::exchange(library_, nullptr);
@@ -222,6 +239,17 @@ void WebView2Loader::ReportRecreation() {
 }
 
 HRESULT WebView2Loader::EnvironmentCreated(HRESULT result, ICoreWebView2Environment* environment) {
+    // A creation that failed is made once more before it counts, as Microsoft's loader does.
+    if (FAILED(result) && ownSearch_ && !retriedFailure_) {
+        retriedFailure_ = true;
+        const HRESULT again = CallRuntime();
+        if (SUCCEEDED(again))
+            return S_OK;
+        if (const auto error = std::exchange(requestError_, std::nullopt))
+            application_.InvokeInCallback([&] { AddError(*error); });
+        else
+            result = again;
+    }
     application_.InvokeInCallback([&] {
         if (SUCCEEDED(result) && environment) {
             environment_ = ComRef<ICoreWebView2Environment>(environment);
@@ -230,12 +258,33 @@ HRESULT WebView2Loader::EnvironmentCreated(HRESULT result, ICoreWebView2Environm
             if (SUCCEEDED(environment->get_BrowserVersionString(&version)) && version)
                 runtimeVersion_ = reinterpret_cast<const char16_t*>(version);
             CoTaskMemFree(version);
+            ListenForNewVersions();
         } else
             AddError(EnvironmentError(SUCCEEDED(result) ? E_UNEXPECTED : result));
     });
     if (!recreated_.empty())
         ReportRecreation();
     return S_OK;
+}
+
+void WebView2Loader::ListenForNewVersions() {
+    // Browsers made from now on come from the new version once the environment is made anew:
+    // after the browser process ended, or when a creation in this environment fails.
+    const auto handler = NewVersionHandler::Make([this](ICoreWebView2Environment*, IUnknown*) {
+        application_.InvokeInCallback([this] { newVersionAvailable_ = true; });
+        return S_OK;
+    });
+    if (const HRESULT result =
+            environment_->add_NewBrowserVersionAvailable(handler.Get(), &newVersionToken_);
+        FAILED(result))
+        LogFailedCall("add_NewBrowserVersionAvailable", result);
+}
+
+void WebView2Loader::ReleaseEnvironment() {
+    if (environment_)
+        environment_->remove_NewBrowserVersionAvailable(newVersionToken_);
+    environment_.Reset();
+    newVersionAvailable_ = false;
 }
 
 void WebView2Loader::AddError(const std::u16string& line) {

@@ -64,12 +64,15 @@ public:
     std::unique_ptr<WebViewBrowser> CreateBrowser() override;
 
     // "WebView2 120.0.2210.91: folder (where it was found; which library loaded it)"; empty
-    // until the start looked.
+    // until a library is loaded that offers the function creating the environment.
     std::u16string RuntimeDescription() const override {
         return runtimeDescription_.empty()
                    ? std::u16string()
                    : u"WebView2 " + runtimeVersion_ + u": " + runtimeDescription_;
     }
+    // The runtime told the current environment that an update installed a newer version beside
+    // the one in use; that one's folder may be removed once nothing uses it.
+    bool NewVersionAvailable() const { return newVersionAvailable_; }
     // The shared environment; null until Initialized.
     webview2::ICoreWebView2Environment* Environment() const { return environment_.Get(); }
     // What the loader was started with; empty before the start.
@@ -82,16 +85,19 @@ private:
     // Everything up to the call that creates the environment; returns the error text, or
     // nothing when the environment is on its way.
     std::optional<std::u16string> RequestEnvironment();
-    // The call through Microsoft's loader library, or through the runtime's client library.
-    // A failure before the call leaves its text in requestError_.
-    HRESULT CallLoaderLibrary(
-        const std::filesystem::path& library,
-        webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
-    HRESULT
-    CallRuntime(webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+    // The call through Microsoft's loader library, or through the runtime's client library,
+    // found again for each call. A failure before the call leaves its text in requestError_.
+    HRESULT CallLoaderLibrary(const std::filesystem::path& library);
+    HRESULT CallRuntime();
+    // A new completion handler that passes the outcome to EnvironmentCreated.
+    webview2::ComRef<webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>
+    Handler();
     std::optional<std::u16string> ReadTrustedCertificate();
     HRESULT EnvironmentCreated(HRESULT result, webview2::ICoreWebView2Environment* environment);
     void AddError(const std::u16string& line);
+    // Listens to the environment's news of a newer runtime version; lets go of it again.
+    void ListenForNewVersions();
+    void ReleaseEnvironment();
     // Runs the waiting RecreateEnvironment callbacks from the message loop.
     void ReportRecreation();
 
@@ -102,11 +108,17 @@ private:
     bool started_ = false;
     HMODULE library_ = nullptr; // the loader library or the runtime's client library
     std::optional<std::u16string> requestError_;
+    // The runtime was found by this program's own search; the one more call after a failed
+    // creation has been made.
+    bool ownSearch_ = false;
+    bool retriedFailure_ = false;
     // Which runtime, through which library, and its version: filled by the start, the version
     // again by the runtime once the environment exists.
     std::u16string runtimeDescription_;
     std::u16string runtimeVersion_;
     webview2::ComRef<webview2::ICoreWebView2Environment> environment_;
+    webview2::EventRegistrationToken newVersionToken_{};
+    bool newVersionAvailable_ = false;
     std::unique_ptr<Timer> report_; // reports an error found during the start, from the loop
     bool failed_ = false;
     std::u16string errorMessage_;

@@ -121,6 +121,47 @@ TEST_F(LiveCheck, AFailedCreationFailsItsStepWithTheMessageAndCode) {
               "Tarayıcı çalışma zamanı: tamam (yükleyici sürümünü bildirmedi)");
 }
 
+// Support needs every line most when the window cannot be made: the loader's answer, which
+// names the runtime or what to install, is still awaited and reported.
+TEST_F(LiveCheck, AWindowThatCannotBeMadeStillReportsTheLoaderAndFailsTheBrowserWithTheReason) {
+    const struct {
+        State loaderBecomes;
+        const char* loaderLine;
+        const char* browserLine;
+    } cases[] = {
+        {State::Ready, "Tarayıcı yükleyicisi hazır: tamam (100 ms)",
+         "Tarayıcı oluşturuldu: HATA: tanılama penceresi açılamadı: pencere oluşturulamadı (hata "
+         "1400)"},
+        {State::Failed, "Tarayıcı yükleyicisi hazır: HATA: WebView2 çalışma zamanı bulunamadı.",
+         "Tarayıcı oluşturuldu: HATA: denenmedi, önceki adım geçmedi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loaderLine);
+        FakeClock clk;
+        FakeApplication a{clk};
+        FakeLoader l{clk};
+        FakeComponents comps{l, clk};
+        LiveBrowserCheck live{a, l, comps, "/app/CustomCache", [&clk] { return clk.Now(); }};
+        live.Start();
+        live.WindowFailed("pencere oluşturulamadı (hata 1400)");
+        EXPECT_FALSE(live.Finished()) << "the loader's answer is still awaited";
+        l.errorMessage = u"WebView2 çalışma zamanı bulunamadı.";
+        l.Becomes(c.loaderBecomes, 100);
+        clk.Advance(100);
+        ASSERT_TRUE(live.Finished());
+        EXPECT_EQ(a.terminateRequests, 1);
+        const std::string report = FormatReport(live.Lines());
+        EXPECT_NE(report.find(std::string("\n") + c.loaderLine + "\n"), std::string::npos)
+            << report;
+        EXPECT_NE(report.find(std::string("\n") + c.browserLine + "\n"), std::string::npos)
+            << report;
+        EXPECT_NE(report.find("\nSayfa başlığı görüldü: HATA: denenmedi, önceki adım geçmedi\n"),
+                  std::string::npos)
+            << report;
+        EXPECT_EQ(DiagnosisExitCode(live.Lines()), 1);
+    }
+}
+
 TEST_F(LiveCheck, AStepThatDoesNotFinishInThirtySecondsFailsNamingWhatItAwaited) {
     struct Case {
         int stepsDone; // how many steps the fakes complete before they stop answering

@@ -1,6 +1,8 @@
 // The Windows launcher from the portable zip on a machine with the WebView2 runtime installed.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tests/e2e/WindowsPortalWindowFixture.h"
 #include "tests/e2e/harness/DiagnosisReport.h"
 #include "tests/support/Process.h"
@@ -39,8 +41,15 @@ protected:
                       fakeFolder / "EmbeddedBrowserWebView.dll",
                       fs::copy_options::overwrite_existing);
         fs::remove(fakeFolder / "fake-webview2.log");
-        Registry({"add", kClientKey, "/v", "pv", "/t", "REG_SZ", "/d", kRuntimeVersion, "/f",
-                  "/reg:32"});
+        // As the runtime's installer records it.
+        const std::string folder = "C:\\Program Files (x86)\\Microsoft\\EdgeWebView\\Application";
+        for (const auto& [key, name, value] :
+             {std::tuple{kClientStateKey, "EBWebView", folder + "\\" + kRuntimeVersion},
+              std::tuple{kClientStateKey, "pv", std::string(kRuntimeVersion)},
+              std::tuple{kClientKey, "pv", std::string(kRuntimeVersion)},
+              std::tuple{kClientKey, "location", folder},
+              std::tuple{kClientKey, "name", std::string("Microsoft Edge WebView2 Runtime")}})
+            Registry({"add", key, "/v", name, "/t", "REG_SZ", "/d", value, "/f", "/reg:32"});
     }
 
     // Runs Wine's reg with these arguments; the test fails when it does.
@@ -51,9 +60,25 @@ protected:
         ASSERT_EQ(result.exitCode, 0) << result.err;
     }
 
+    // Every line of the report is there, though no runtime could be used: the runtime line
+    // fails, and so do the steps after the loader's, as not tried.
+    static void ExpectEveryLineWithoutARuntime(const Diagnosis& diagnosis) {
+        EXPECT_EQ(diagnosis.exitCode, 1) << diagnosis.report;
+        for (const char* line :
+             {"Sürüm: tamam .*", "portal\\.ini \\[portal\\] Host: tamam", "CustomCache: tamam .*",
+              "Tarayıcı çalışma zamanı: HATA: .*", "Tarayıcı yükleyicisi hazır: HATA: .*",
+              "Tarayıcı oluşturuldu: HATA: denenmedi, önceki adım geçmedi",
+              "Sayfa başlığı görüldü: HATA: denenmedi, önceki adım geçmedi",
+              "Sonuç: HATA, [0-9]+ denetim başarısız"})
+            EXPECT_TRUE(HasLine(diagnosis.report, line)) << line << "\n" << diagnosis.report;
+    }
+
     static constexpr char kRuntimeVersion[] = "120.0.2210.91";
     static constexpr char kClientKey[] =
         "HKLM\\SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+    static constexpr char kClientStateKey[] =
+        "HKLM\\SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-"
+        "00C3A9A7E4C5}";
 };
 
 TEST_F(WindowsInstalledRuntime, TheZipSignsInThroughTheInstalledRuntimeWithoutALoaderLibrary) {
@@ -78,21 +103,33 @@ TEST_F(WindowsInstalledRuntime, TheZipSignsInThroughTheInstalledRuntimeWithoutAL
     ExpectEveryCheckPassed(diagnosis.report);
     EXPECT_TRUE(HasLine(diagnosis.report,
                         "Tarayıcı çalışma zamanı: tamam \\(WebView2 120\\.0\\.2210\\.91: .*"
-                        "\\\\120\\.0\\.2210\\.91 \\(HKLM \\(32 bit\\); programın kendi "
-                        "yükleyicisi\\)\\)"))
+                        "\\\\120\\.0\\.2210\\.91 \\(HKLM \\(32 bit\\) ClientState, kararlı kanal; "
+                        "programın kendi yükleyicisi\\)\\)"))
         << diagnosis.report;
 }
 
 TEST_F(WindowsInstalledRuntime, WithoutARuntimeTheZipNamesWhatToInstall) {
+    Registry({"delete", kClientStateKey, "/f", "/reg:32"});
     Registry({"delete", kClientKey, "/f", "/reg:32"});
     const Diagnosis diagnosis = Diagnose();
-    EXPECT_EQ(diagnosis.exitCode, 1) << diagnosis.report;
+    ExpectEveryLineWithoutARuntime(diagnosis);
     EXPECT_TRUE(HasLine(diagnosis.report,
                         "Tarayıcı yükleyicisi hazır: HATA: Bu bilgisayarda Microsoft Edge WebView2 "
                         "çalışma zamanı bulunamadı\\. Microsoft Edge WebView2 Runtime'ı "
                         "\\(Evergreen\\) Microsoft'un sitesinden "
                         "\\(https://developer\\.microsoft\\.com/microsoft-edge/webview2/\\) "
                         "indirip kurun\\."))
+        << diagnosis.report;
+}
+
+TEST_F(WindowsInstalledRuntime, WithTheRecordedVersionFolderGoneTheZipNamesTheRecordedRuntime) {
+    fs::remove_all(fakeFolder.parent_path().parent_path());
+    const Diagnosis diagnosis = Diagnose();
+    ExpectEveryLineWithoutARuntime(diagnosis);
+    EXPECT_TRUE(HasLine(diagnosis.report,
+                        "Tarayıcı yükleyicisi hazır: HATA: Microsoft Edge WebView2 çalışma zamanı "
+                        "120\\.0\\.2210\\.91 \\(HKLM \\(32 bit\\) ClientState, kararlı kanal\\) "
+                        "kayıtlı, ama sürüm klasöründe tarayıcı kitaplığı yok.*"))
         << diagnosis.report;
 }
 

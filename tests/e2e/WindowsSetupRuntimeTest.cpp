@@ -21,6 +21,8 @@ const fs::path kWindowTexts = KOLVE_WINDOWS_WINDOW_TEXTS;
 const fs::path kSetupTexts = fs::path(KOLVE_SOURCE_DIR) / "packaging/windows/texts.nsh";
 const std::string kClientKey =
     "SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+const std::string kClientStateKey =
+    "SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 const std::string kPolicyKey =
     "SOFTWARE\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder";
 const std::string kVariable = "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER";
@@ -73,15 +75,24 @@ public:
         return UserFolder() / "AppData/Local/Microsoft/EdgeWebView/Application";
     }
 
-    // Records `version` of the Evergreen runtime in `place`, under `location` when one is given.
+    // Records `version` of the Evergreen runtime in `place` as its installer does: the
+    // ClientState key's "EBWebView" (the version folder, under `location`, by default the
+    // runtime's default folder) and "pv", the Clients key's "pv", "location" and "name".
     void Record(Place place, const std::string& version, const fs::path& location = {}) {
-        Reg(place, {"/v", "pv", "/t", "REG_SZ", "/d", version});
-        if (!location.empty())
-            Reg(place, {"/v", "location", "/t", "REG_SZ", "/d", WindowsPath(location)});
+        const fs::path folder =
+            (location.empty() ? (place == User ? UserDefault() : MachineDefault()) : location);
+        Reg(place, kClientStateKey,
+            {"/v", "EBWebView", "/t", "REG_SZ", "/d", WindowsPath(folder / version)});
+        Reg(place, kClientStateKey, {"/v", "pv", "/t", "REG_SZ", "/d", version});
+        Reg(place, kClientKey, {"/v", "pv", "/t", "REG_SZ", "/d", version});
+        Reg(place, kClientKey, {"/v", "location", "/t", "REG_SZ", "/d", WindowsPath(folder)});
+        Reg(place, kClientKey,
+            {"/v", "name", "/t", "REG_SZ", "/d", "Microsoft Edge WebView2 Runtime"});
     }
-    // Records a "pv" that is a number, as no installer writes it.
-    void RecordNumber(Place place, int pv) {
-        Reg(place, {"/v", "pv", "/t", "REG_DWORD", "/d", std::to_string(pv)});
+    // Records a version folder that is a number, as no installer writes it.
+    void RecordNumber(Place place, int value) {
+        Reg(place, kClientStateKey,
+            {"/v", "EBWebView", "/t", "REG_DWORD", "/d", std::to_string(value)});
     }
     // Names `folder` as the runtime folder of the program `program` by policy under `root`.
     void Policy(const std::string& root, const std::string& program, const fs::path& folder) {
@@ -99,19 +110,17 @@ public:
     // What setup recorded: the uninstall entry's WebView2Runtime value.
     std::string Finding() { return ValueOf(UninstallEntry(), "WebView2Runtime"); }
 
-protected:
-    void Reg(Place place, std::vector<std::string> value) {
-        std::vector<std::string> args = {"reg", "add", KeyOf(place)};
+    // Adds the value `value` (reg's arguments) to `key` in `place`.
+    void Reg(Place place, const std::string& key, std::vector<std::string> value) {
+        std::vector<std::string> args = {"reg", "add", (place == User ? "HKCU\\" : "HKLM\\") + key};
         args.insert(args.end(), value.begin(), value.end());
         args.push_back("/f");
         if (place != User)
             args.push_back(place == Machine32 ? "/reg:32" : "/reg:64");
         ASSERT_EQ(Wine(args, "reg"), 0) << ReadFile(logDir / "reg.err");
     }
-    static std::string KeyOf(Place place) {
-        return (place == User ? "HKCU\\" : "HKLM\\") + kClientKey;
-    }
 
+protected:
     // No runtime in any place, no policy, no variable.
     void ForgetRuntime() {
         // One start of reg.exe for all of them: a key in brackets with a "-" is deleted, and
@@ -123,6 +132,9 @@ protected:
                               "]\r\n\r\n"
                               "[-HKEY_LOCAL_MACHINE\\" +
                               kClientKey + "]\r\n\r\n[-HKEY_CURRENT_USER\\" + kClientKey +
+                              "]\r\n\r\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\" +
+                              kClientStateKey.substr(kClientStateKey.find('\\') + 1) +
+                              "]\r\n\r\n[-HKEY_CURRENT_USER\\" + kClientStateKey +
                               "]\r\n\r\n[-HKEY_LOCAL_MACHINE\\" + kPolicyKey +
                               "]\r\n\r\n[-HKEY_CURRENT_USER\\" + kPolicyKey + "]\r\n");
         std::string file = "Z:" + forget.string();
@@ -216,10 +228,27 @@ INSTANTIATE_TEST_SUITE_P(
                         t.LayClientLibrary(t.MachineDefault() / kRuntimeVersion);
                     },
                     "found"},
-        FindingCase{"PerMachineIn64BitView",
+        // Microsoft's loader reads the 32-bit view only.
+        FindingCase{"PerMachineIn64BitViewOnly",
                     [](T& t) {
                         t.Record(T::Machine64, kRuntimeVersion, t.Runtimes() / "Machine");
                         t.LayClientLibrary(t.Runtimes() / "Machine" / kRuntimeVersion);
+                    },
+                    "missing"},
+        FindingCase{"OlderThanTheMinimum",
+                    [](T& t) {
+                        t.Record(T::Machine32, "86.0.615.0", t.Runtimes() / "Machine");
+                        t.LayClientLibrary(t.Runtimes() / "Machine/86.0.615.0");
+                    },
+                    "missing"},
+        FindingCase{"APreviewChannelOnly",
+                    [](T& t) {
+                        t.Reg(T::User,
+                              "SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\"
+                              "{65C35B14-6C1D-4122-AC46-7148CC9D6497}",
+                              {"/v", "EBWebView", "/t", "REG_SZ", "/d",
+                               t.WindowsPath(t.Runtimes() / "Canary/123.0.1.0")});
+                        t.LayClientLibrary(t.Runtimes() / "Canary/123.0.1.0");
                     },
                     "found"},
         FindingCase{"AnOlderInstallationWithItsLibraryBesideANewerWithout",

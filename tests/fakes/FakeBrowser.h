@@ -1,7 +1,7 @@
 // FakeBrowser and FakeWindowParent: the browser component and its host with the component's
 // rules (create only when the loader is ready and only once, navigate only once created, the
 // DefaultURL right after OnAfterCreated unless that handler navigated). The test completes
-// or fails the creation and changes the title.
+// or fails the creation, changes the title and can have the browser refuse navigations.
 #pragma once
 
 #include <string>
@@ -37,7 +37,7 @@ public:
         return true;
     }
     bool Navigate(const std::u16string& url) override {
-        if (!exists)
+        if (!exists || refusesNavigation)
             return false;
         navigations.push_back(url);
         navigatedDuringEvent = true;
@@ -69,6 +69,7 @@ public:
     std::vector<long> createCalls; // clock time of every CreateBrowser call
     bool creating = false;
     bool exists = false;
+    bool refusesNavigation = false; // an existing browser refuses every navigation
     WebViewWindowParent* createdIn = nullptr;
     std::vector<std::u16string> navigations;
     int positionNotices = 0; // notices that reached an existing browser

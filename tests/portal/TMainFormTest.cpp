@@ -2,6 +2,7 @@
 // timers, on a fake clock: no display needed.
 #include <gtest/gtest.h>
 
+#include "platform/text/Utf.h"
 #include "portal/uSimpleBrowser.h"
 #include "tests/fakes/FakeApplication.h"
 #include "tests/fakes/FakeComponents.h"
@@ -207,6 +208,101 @@ TEST_F(PortalWindow, BrowserCreatedAfterTimer2OpensTheLinkOnceOnCreation) {
     EXPECT_EQ(browser().navigations, std::vector<std::u16string>{kLink});
     clock.Advance(10000);
     EXPECT_EQ(browser().navigations, std::vector<std::u16string>{kLink});
+}
+
+// A browser that exists and refuses the link is told to the user, once, naming the portal's
+// host but never the link with its sign-in; it is not taken for a browser still being made.
+TEST_F(PortalWindow, ARefusedNavigationIsToldWithTheHostButNotTheLink) {
+    const std::u16string told =
+        u"Tarayıcı portalın giriş sayfasını açmayı reddetti (portal.test); portal açılamadı. "
+        u"Programı kapatıp yeniden açın ve tekrar giriş yapın; sorun sürerse bu iletiyi destek "
+        u"ekibine bildirin.";
+    for (const bool createdBeforeTimer2 : {true, false}) {
+        SCOPED_TRACE(createdBeforeTimer2 ? "created before Timer2" : "created after Timer2");
+        FakeClock clk;
+        FakeApplication a{clk};
+        FakeLoader l{clk};
+        FakeComponents c{l, clk};
+        TMainForm f{a, c, l};
+        l.Becomes(State::Ready, createdBeforeTimer2 ? 0 : 1000);
+        f.url = kLink;
+        f.Show();
+        clk.Advance(createdBeforeTimer2 ? 0 : 3000);
+        c.browser->refusesNavigation = true;
+        c.browser->CompleteCreation();
+        clk.Advance(createdBeforeTimer2 ? 3000 : 0);
+        ASSERT_EQ(a.boxes.size(), 1u);
+        EXPECT_EQ(a.boxes[0].text, told);
+        EXPECT_EQ(a.boxes[0].caption, u"Kolve B2B v3");
+        c.browser->CompleteCreation(); // a later creation, after a lost browser process
+        clk.Advance(10000);
+        EXPECT_EQ(a.boxes.size(), 1u);
+    }
+}
+
+// A runtime that neither makes the browser nor fails within a minute of the show is said to
+// be silent, in the caption, while the window keeps waiting: a late browser still opens the
+// portal.
+TEST_F(PortalWindow, ASilentRuntimeIsToldAfterAMinuteAndALateBrowserStillOpensTheLink) {
+    constexpr char16_t kSilent[] =
+        u"Kolve Q7RN - Tarayıcı 60 saniyedir yanıt vermiyor; bekleniyor...";
+    for (const bool loaderReady : {false, true}) {
+        SCOPED_TRACE(loaderReady ? "the browser's creation is silent" : "the loader is silent");
+        FakeClock clk;
+        FakeApplication a{clk};
+        FakeLoader l{clk};
+        FakeComponents c{l, clk};
+        TMainForm f{a, c, l};
+        if (loaderReady)
+            l.Becomes(State::Ready);
+        f.url = kLink;
+        f.Show();
+        clk.Advance(59999);
+        EXPECT_EQ(a.form->captions, std::vector<std::u16string>{kLoading});
+        clk.Advance(1);
+        EXPECT_EQ(a.form->captions, (std::vector<std::u16string>{kLoading, kSilent}));
+        EXPECT_TRUE(a.boxes.empty()) << "the waiting goes on without a box";
+        l.Becomes(State::Ready, 90000); // half a minute later
+        clk.Advance(30300);
+        ASSERT_EQ(c.browser->createCalls.size(), 1u) << "still polled, or still being created";
+        c.browser->CompleteCreation();
+        EXPECT_EQ(c.browser->navigations, std::vector<std::u16string>{kLink});
+        clk.Advance(120000);
+        EXPECT_EQ(a.form->captions,
+                  (std::vector<std::u16string>{kLoading, kSilent, u"Kolve Q7RN"}));
+    }
+}
+
+// A runtime that answered in time, with the browser or with a failure, is never called silent.
+TEST_F(PortalWindow, ARuntimeThatAnsweredIsNeverCalledSilent) {
+    enum class Answer { Browser, LoaderFailedBeforeShow, LoaderFailedWhilePolling, CreationFailed };
+    for (const Answer answer : {Answer::Browser, Answer::LoaderFailedBeforeShow,
+                                Answer::LoaderFailedWhilePolling, Answer::CreationFailed}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        FakeClock clk;
+        FakeApplication a{clk};
+        FakeLoader l{clk};
+        FakeComponents c{l, clk};
+        TMainForm f{a, c, l};
+        l.errorMessage = u"Yükleyici başarısız.";
+        if (answer == Answer::LoaderFailedBeforeShow)
+            l.Becomes(State::Failed);
+        else if (answer == Answer::LoaderFailedWhilePolling)
+            l.Becomes(State::Failed, 50000);
+        else
+            l.Becomes(State::Ready);
+        f.url = kLink;
+        f.Show();
+        clk.Advance(59000);
+        if (answer == Answer::Browser)
+            c.browser->CompleteCreation();
+        if (answer == Answer::CreationFailed)
+            c.browser->FailCreation(-2147467259, u"Creating the web view failed.");
+        clk.Advance(120000);
+        for (const std::u16string& caption : a.form->captions)
+            EXPECT_EQ(caption.find(u"yanıt vermiyor"), std::u16string::npos)
+                << Utf16ToUtf8(caption);
+    }
 }
 
 TEST_F(PortalWindow, UrlIsReadWhenTimer2FiresAndNotFollowedAfterwards) {

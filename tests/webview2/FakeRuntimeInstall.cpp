@@ -3,16 +3,15 @@
 
 #include <stdexcept>
 
+#include "platform/webview2/RuntimeFacts.h"
+
 namespace kolve::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace webview2::facts;
 
-constexpr wchar_t kClientKey[] =
-    L"SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
-constexpr wchar_t kPolicyKey[] =
-    L"SOFTWARE\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder";
-constexpr wchar_t kVariable[] = L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER";
+constexpr wchar_t kClientsKey[] = L"SOFTWARE\\Microsoft\\EdgeUpdate\\Clients\\";
 
 struct Key {
     HKEY root;
@@ -20,22 +19,20 @@ struct Key {
 };
 
 Key KeyOf(FakeRuntimeInstall::Place place) {
-    switch (place) {
-    case FakeRuntimeInstall::Machine32:
-        return {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY};
-    case FakeRuntimeInstall::Machine64:
-        return {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY};
-    case FakeRuntimeInstall::User:
-        break;
-    }
-    return {HKEY_CURRENT_USER, 0};
+    return place == FakeRuntimeInstall::Machine ? Key{HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}
+                                                : Key{HKEY_CURRENT_USER, 0};
 }
 
-void SetValue(Key key, const wchar_t* subkey, const std::wstring& name, DWORD type,
+std::wstring ChannelKey(FakeRuntimeInstall::Channel channel) {
+    const wchar_t* keys[] = {kStableChannel, kBetaChannel, kDevChannel, kCanaryChannel};
+    return keys[channel];
+}
+
+void SetValue(Key key, const std::wstring& subkey, const std::wstring& name, DWORD type,
               const void* data, DWORD bytes) {
     HKEY opened = nullptr;
-    if (RegCreateKeyExW(key.root, subkey, 0, nullptr, 0, KEY_SET_VALUE | key.view, nullptr, &opened,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(key.root, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE | key.view, nullptr,
+                        &opened, nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot create a registry key");
     const LONG result =
         RegSetValueExW(opened, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
@@ -44,8 +41,9 @@ void SetValue(Key key, const wchar_t* subkey, const std::wstring& name, DWORD ty
         throw std::runtime_error("cannot set a registry value");
 }
 
-void SetText(Key key, const wchar_t* subkey, const std::wstring& name, const std::wstring& text) {
-    SetValue(key, subkey, name, REG_SZ, text.c_str(),
+void SetText(Key key, const std::wstring& subkey, const std::wstring& name,
+             const std::wstring& text, DWORD type = REG_SZ) {
+    SetValue(key, subkey, name, type, text.c_str(),
              static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
@@ -60,36 +58,51 @@ FakeRuntimeInstall::~FakeRuntimeInstall() {
 }
 
 void FakeRuntimeInstall::Clear() {
-    for (Place place : {Machine32, Machine64, User}) {
-        const Key key = KeyOf(place);
-        RegDeleteKeyExW(key.root, kClientKey, key.view, 0);
-    }
+    for (Place place : {Machine, User})
+        for (Channel channel : {Stable, Beta, Dev, Canary})
+            for (const wchar_t* parent : {kClientStateKey, kClientsKey}) {
+                const Key key = KeyOf(place);
+                RegDeleteKeyExW(key.root, (parent + ChannelKey(channel)).c_str(), key.view, 0);
+            }
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, kPolicyKey);
     RegDeleteKeyW(HKEY_CURRENT_USER, kPolicyKey);
-    SetEnvironmentVariableW(kVariable, nullptr);
+    SetEnvironmentVariableW(kOverrideVariable, nullptr);
 }
 
-void FakeRuntimeInstall::Record(Place place, const std::wstring& version,
-                                const fs::path& location) {
-    SetText(KeyOf(place), kClientKey, L"pv", version);
-    SetText(KeyOf(place), kClientKey, L"location", location.wstring());
+void FakeRuntimeInstall::Install(Place place, const fs::path& folder, Channel channel) {
+    const std::wstring version = folder.filename().wstring();
+    RecordFolder(place, folder.wstring(), channel);
+    SetText(KeyOf(place), kClientStateKey + ChannelKey(channel), L"pv", version);
+    const std::wstring clients = kClientsKey + ChannelKey(channel);
+    SetText(KeyOf(place), clients, L"pv", version);
+    SetText(KeyOf(place), clients, L"location", folder.parent_path().wstring());
+    SetText(KeyOf(place), clients, L"name", L"Microsoft Edge WebView2 Runtime");
 }
 
-void FakeRuntimeInstall::RecordNumber(Place place, DWORD pv) {
-    SetValue(KeyOf(place), kClientKey, L"pv", REG_DWORD, &pv, sizeof pv);
+void FakeRuntimeInstall::RecordFolder(Place place, const std::wstring& value, Channel channel,
+                                      DWORD type) {
+    SetText(KeyOf(place), kClientStateKey + ChannelKey(channel), kVersionFolderValue, value, type);
 }
 
-void FakeRuntimeInstall::Policy(const std::wstring& program, const fs::path& folder) {
-    SetText({HKEY_CURRENT_USER, 0}, kPolicyKey, program, folder.wstring());
+void FakeRuntimeInstall::RecordClient(Place place, const std::wstring& version,
+                                      const fs::path& location) {
+    SetText(KeyOf(place), kClientsKey + ChannelKey(Stable), L"pv", version);
+    SetText(KeyOf(place), kClientsKey + ChannelKey(Stable), L"location", location.wstring());
 }
 
-void FakeRuntimeInstall::Variable(const fs::path& folder) {
-    SetEnvironmentVariableW(kVariable, folder.c_str());
+void FakeRuntimeInstall::Policy(HKEY root, const std::wstring& program, const std::wstring& folder,
+                                DWORD type) {
+    SetText({root, 0}, kPolicyKey, program, folder, type);
+}
+
+void FakeRuntimeInstall::Variable(const std::wstring& folder) {
+    SetEnvironmentVariableW(kOverrideVariable, folder.c_str());
 }
 
 fs::path FakeRuntimeInstall::Lay(const fs::path& folder, const fs::path& library) {
-    const fs::path libraryFolder = folder / "EBWebView" / "x64";
+    const fs::path libraryFolder = folder / kClientLibraryFolder / "x64";
     fs::create_directories(libraryFolder);
-    fs::copy_file(library, libraryFolder / "EmbeddedBrowserWebView.dll");
+    fs::copy_file(library, libraryFolder / kClientLibraryName);
     return libraryFolder;
 }
 

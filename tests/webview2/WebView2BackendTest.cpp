@@ -22,6 +22,7 @@
 #include "platform/win32/Windows.h"
 
 #include "platform/text/Utf.h"
+#include "platform/webview2/RuntimeLocation.h"
 #include "platform/webview2/WebView2Loader.h"
 #include "platform/webview2/WebView2WindowParent.h"
 #include "platform/win32/Win32Application.h"
@@ -51,6 +52,14 @@ fs::path FakeLoaderLibrary() {
 fs::path FakeRuntimeLibrary() {
     return ProgramFolder().parent_path() / "tests" / "fake-webview2-runtime" /
            "EmbeddedBrowserWebView.dll";
+}
+
+// How often `part` occurs in `text`.
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 // The portal origin the loader is set up with, and the certificate pinned for it.
@@ -636,26 +645,107 @@ TEST_F(WebView2Backend, AWindowWithoutItsBrowserShowsTheFormsColour) {
     ReleaseDC(nullptr, screen);
 }
 
-// Without WebView2Loader.dll beside the program, the runtime is found from what the registry
-// records and loaded from its version folder; the folder an override names replaces the search.
-TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFromItsFolder) {
-    using Place = FakeRuntimeInstall::Place;
+// Without WebView2Loader.dll beside the program, the runtime is found as Microsoft's loader finds
+// it: the override variable, else the policy, else each channel's recorded version folder (stable
+// first; per machine, then per user), the first that is usable.
+// An update installs the new version beside the one in use and removes the old folder later:
+// the runtime is found again and the browser made in the same window, without a box.
+TEST_F(WebView2Backend, AfterAnUpdateTheRuntimeIsFoundAgainAndTheBrowserMadeInTheSameWindow) {
+    const struct {
+        const char* name;
+        const char* oldAtStart; // the old version's fake settings from the start
+        const char* oldAfter;   // ... once the update is there
+        bool browserFirst;      // the browser exists before the update
+    } cases[] = {
+        {"the browser process ended", "", "FailAfterNavigate=0\r\n", true},
+        {"a creation in the old environment failed with its folder gone", "",
+         "Controller=missing\r\n", false},
+        {"a creation failed after the runtime told of a new version", "NewVersion=1\r\n",
+         "Controller=fail\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        fs::remove(Dir() / "WebView2Loader.dll");
+        FakeRuntimeInstall install;
+        const fs::path oldVersion = (Dir() / "Machine/120.0.2210.91").make_preferred();
+        const fs::path newVersion = (Dir() / "Machine/121.0.2277.83").make_preferred();
+        install.Install(FakeRuntimeInstall::Machine, oldVersion);
+        const fs::path oldLibrary = FakeRuntimeInstall::Lay(oldVersion, FakeRuntimeLibrary());
+        WriteFile(oldLibrary / "fake-webview2.ini", std::string("[fake]\r\n") + c.oldAtStart);
+        const auto oldLog = [&] { return ReadFile(oldLibrary / "fake-webview2.log"); };
+        StartLoader();
+        ASSERT_TRUE(RunUntil([&] { return loader->Initialized(); })) << oldLog();
+        auto window = OpenWindow();
+        if (c.browserFirst) {
+            ASSERT_TRUE(window->browser->CreateBrowser(*window->parent));
+            ASSERT_TRUE(RunUntil([&] { return window->created == 1; })) << oldLog();
+        }
+        if (std::string(c.oldAtStart).find("NewVersion") != std::string::npos) {
+            ASSERT_TRUE(RunUntil([&] {
+                return oldLog().find("new version handler returned") != std::string::npos;
+            })) << oldLog();
+        }
+
+        // The update: the new version recorded and laid, the old one failing as when gone.
+        install.Install(FakeRuntimeInstall::Machine, newVersion);
+        const fs::path newLibrary = FakeRuntimeInstall::Lay(newVersion, FakeRuntimeLibrary());
+        WriteFile(newLibrary / "fake-webview2.ini", "[fake]\r\nTitle=Portal\r\n");
+        WriteFile(oldLibrary / "fake-webview2.ini", std::string("[fake]\r\n") + c.oldAfter);
+        const auto newLog = [&] { return ReadFile(newLibrary / "fake-webview2.log"); };
+        if (c.browserFirst)
+            window->browser->Navigate(u"https://portal.example.com/rapor");
+        else
+            ASSERT_TRUE(window->browser->CreateBrowser(*window->parent));
+
+        char parent[32];
+        std::snprintf(parent, sizeof parent, "%p",
+                      static_cast<void*>(GetWindow(window->Handle(), GW_CHILD)));
+        ASSERT_TRUE(RunUntil([&] {
+            return newLog().find(std::string("CreateCoreWebView2Controller shown=1 parent=") +
+                                 parent + "\n") != std::string::npos;
+        })) << oldLog()
+            << "--- new version:\n"
+            << newLog();
+        ASSERT_TRUE(RunUntil([&] { return window->created == 1; })) << newLog();
+        RunFor(300);
+        EXPECT_TRUE(window->errors.empty()) << Utf16ToUtf8(window->errors.front());
+        EXPECT_EQ(window->created, 1);
+        EXPECT_NE(
+            newLog().find("CreateWebViewEnvironmentWithOptionsInternal checkRunningInstance=1 "
+                          "runtimeKind=0"),
+            std::string::npos)
+            << newLog();
+        EXPECT_NE(Utf16ToUtf8(loader->RuntimeDescription()).find("WebView2 121.0.2277.83: "),
+                  std::string::npos)
+            << Utf16ToUtf8(loader->RuntimeDescription());
+        EXPECT_EQ(oldLog().find("WRONG THREAD"), std::string::npos) << oldLog();
+        EXPECT_EQ(newLog().find("WRONG THREAD"), std::string::npos) << newLog();
+    }
+}
+
+TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheRuntimeIsFoundAsMicrosoftsLoaderFindsIt) {
+    using I = FakeRuntimeInstall;
+    // A version folder, named "<Place>/<version>" under the test's folder, or a channel's.
     struct Recorded {
-        Place place;
-        const wchar_t* version;
+        I::Place place;
+        const char* folder;
+        I::Channel channel = I::Stable;
         bool laid = true;              // the version folder holds a client library
         bool library = true;           // ... the fake one; else a library without its function
         const char* fakeSettings = ""; // the fake's settings beside it
+        bool clientsOnly = false;      // only the Clients key's "pv" and "location"
     };
     const struct {
         const char* name;
         std::vector<Recorded> recorded;
         const char* variable = nullptr; // names a runtime folder, relative to the program's
-        const char* policy = nullptr;   // ... by policy
+        const char* policy = nullptr;   // ... by policy, per user
         bool loaderLibrary = false;     // WebView2Loader.dll lies beside the program
         const char* uses = nullptr;     // the runtime folder the environment comes from
         int kind = 0;                   // as the client library is told
         const char16_t* says = nullptr; // or the error
+        int calls = 1;                  // of the client library's function
     } cases[] = {
         {"none recorded",
          {},
@@ -668,105 +758,132 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
          u"WebView2 Runtime'ı (Evergreen) Microsoft'un sitesinden "
          u"(https://developer.microsoft.com/microsoft-edge/webview2/) indirip kurun."},
         {"per user only",
-         {{Place::User, L"120.0.2210.91"}},
+         {{I::User, "User/120.0.2210.91"}},
          nullptr,
          nullptr,
          false,
          "User/120.0.2210.91"},
-        {"per machine only, 32-bit view",
-         {{Place::Machine32, L"120.0.2210.91"}},
+        {"per machine only",
+         {{I::Machine, "Machine/120.0.2210.91"}},
          nullptr,
          nullptr,
          false,
-         "Machine32/120.0.2210.91"},
-        {"per machine only, 64-bit view",
-         {{Place::Machine64, L"120.0.2210.91"}},
-         nullptr,
-         nullptr,
-         false,
-         "Machine64/120.0.2210.91"},
+         "Machine/120.0.2210.91"},
+        // The machine's comes first, newer or not, as with Microsoft's loader.
         {"both, the user's newer",
-         {{Place::Machine32, L"119.0.2151.58"}, {Place::User, L"121.0.2277.83"}},
+         {{I::Machine, "Machine/119.0.2151.58"}, {I::User, "User/121.0.2277.83"}},
          nullptr,
          nullptr,
          false,
-         "User/121.0.2277.83"},
-        {"both, the machine's newer by a number, not by its text",
-         {{Place::Machine32, L"121.0.2277.10"}, {Place::User, L"121.0.2277.9"}},
+         "Machine/119.0.2151.58"},
+        {"the machine's version folder missing",
+         {{I::Machine, "Machine/122.0.1.0", I::Stable, false}, {I::User, "User/120.0.2210.91"}},
          nullptr,
          nullptr,
          false,
-         "Machine32/121.0.2277.10"},
-        {"the newest's version folder missing",
-         {{Place::User, L"122.0.1.0", false}, {Place::Machine32, L"120.0.2210.91"}},
-         nullptr,
-         nullptr,
-         false,
-         "Machine32/120.0.2210.91"},
+         "User/120.0.2210.91"},
         {"the only version folder missing",
-         {{Place::User, L"122.0.1.0", false}},
+         {{I::User, "User/122.0.1.0", I::Stable, false}},
          nullptr,
          nullptr,
          false,
          nullptr,
          0,
-         u"Microsoft Edge WebView2 çalışma zamanı 122.0.1.0 kayıtlı, ama sürüm klasöründe "
-         u"tarayıcı kitaplığı yok"},
-        {"unreadable values only",
-         {{Place::User, nullptr}, {Place::Machine32, L"yüz yirmi"}, {Place::Machine64, L"0.0.0.0"}},
+         u"Microsoft Edge WebView2 çalışma zamanı 122.0.1.0 (HKCU ClientState, kararlı kanal) "
+         u"kayıtlı, ama sürüm klasöründe tarayıcı kitaplığı yok"},
+        {"the Clients key only",
+         {{I::User, "User/120.0.2210.91", I::Stable, true, true, "", true}},
          nullptr,
          nullptr,
          false,
          nullptr,
          0,
-         u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı"},
-        {"an unreadable value beside a good one",
-         {{Place::User, nullptr}, {Place::Machine64, L"120.0.2210.91"}},
+         u"Bu bilgisayarda Microsoft Edge WebView2 çalışma zamanı bulunamadı",
+         0},
+        {"older than the minimum",
+         {{I::Machine, "Machine/86.0.615.0"}},
          nullptr,
          nullptr,
          false,
-         "Machine64/120.0.2210.91"},
+         nullptr,
+         0,
+         u"Microsoft Edge WebView2 çalışma zamanı 86.0.615.0 (HKLM (32 bit) ClientState, kararlı "
+         u"kanal) çok eski; en az 86.0.616.0 gerekir",
+         0},
+        {"the minimum",
+         {{I::Machine, "Machine/86.0.616.0"}},
+         nullptr,
+         nullptr,
+         false,
+         "Machine/86.0.616.0"},
+        {"the Edge browser's folder",
+         {{I::Machine, "Edge/Application/120.0.2210.91"}},
+         nullptr,
+         nullptr,
+         false,
+         nullptr,
+         0,
+         u"Microsoft Edge tarayıcısının kendi klasörü",
+         0},
+        {"a preview channel only",
+         {{I::User, "Canary/123.0.1.0", I::Canary}},
+         nullptr,
+         nullptr,
+         false,
+         "Canary/123.0.1.0"},
+        {"stable and preview, the preview per machine",
+         {{I::Machine, "Beta/123.0.1.0", I::Beta}, {I::User, "User/120.0.2210.91"}},
+         nullptr,
+         nullptr,
+         false,
+         "User/120.0.2210.91"},
         {"the override variable, relative to the program's folder",
-         {{Place::User, L"121.0.2277.83"}},
+         {{I::User, "User/121.0.2277.83"}},
          "Fixed",
          nullptr,
          false,
          "Fixed",
          1},
-        {"the policy before the variable",
-         {{Place::User, L"121.0.2277.83"}},
+        {"the policy", {{I::User, "User/121.0.2277.83"}}, nullptr, "Policy", false, "Policy", 1},
+        // The variable comes first, as with Microsoft's loader.
+        {"the variable before the policy",
+         {{I::User, "User/121.0.2277.83"}},
          "Fixed",
          "Policy",
          false,
-         "Policy",
+         "Fixed",
          1},
         {"an override folder without the library",
-         {{Place::User, L"121.0.2277.83"}},
+         {{I::User, "User/121.0.2277.83"}},
          "Empty",
          nullptr,
          false,
          nullptr,
          0,
          u"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER ile verilen WebView2 çalışma zamanı klasöründe "
-         u"tarayıcı kitaplığı yok"},
+         u"tarayıcı kitaplığı yok",
+         0},
         {"a client library without the function",
-         {{Place::User, L"120.0.2210.91", true, false}},
+         {{I::User, "User/120.0.2210.91", I::Stable, true, false}},
          nullptr,
          nullptr,
          false,
          nullptr,
          0,
-         u"ortam oluşturma işlevini sunmuyor"},
+         u"ortam oluşturma işlevini sunmuyor",
+         0},
+        // Made once more before the failure counts, as with Microsoft's loader.
         {"the runtime's environment failing",
-         {{Place::User, L"120.0.2210.91", true, true, "Environment=fail\r\n"}},
+         {{I::User, "User/120.0.2210.91", I::Stable, true, true, "Environment=fail\r\n"}},
          nullptr,
          nullptr,
          false,
          nullptr,
          0,
-         u"tarayıcı ortamı oluşturulamadı (hata 0x80004005)"},
+         u"tarayıcı ortamı oluşturulamadı (hata 0x80004005)",
+         2},
         {"a loader library beside the program wins",
-         {{Place::User, L"120.0.2210.91"}},
+         {{I::User, "User/120.0.2210.91"}},
          nullptr,
          nullptr,
          true,
@@ -781,33 +898,45 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
         auto libraryFolder = [&](const std::string& runtime) {
             return runtime == "." ? Dir() : Dir() / runtime / "EBWebView" / "x64";
         };
+        std::vector<std::string> runtimes = {".", "Fixed", "Policy"};
         for (const Recorded& r : c.recorded) {
-            const char* placeName[] = {"Machine32", "Machine64", "User"};
-            const fs::path location = Dir() / placeName[r.place];
-            if (!r.version) {
-                install.RecordNumber(r.place, 120);
-                continue;
-            }
-            install.Record(r.place, r.version, location);
+            const fs::path folder = (Dir() / r.folder).make_preferred();
+            runtimes.push_back(r.folder);
+            if (r.clientsOnly)
+                install.RecordClient(r.place, folder.filename().wstring(), folder.parent_path());
+            else
+                install.Install(r.place, folder, r.channel);
             if (!r.laid)
                 continue;
             const fs::path laid = FakeRuntimeInstall::Lay(
-                location / r.version,
-                r.library ? FakeRuntimeLibrary() : ProgramFolder() / "Rijndael.dll");
+                folder, r.library ? FakeRuntimeLibrary() : ProgramFolder() / "Rijndael.dll");
             WriteFile(laid / "fake-webview2.ini", std::string("[fake]\r\n") + r.fakeSettings);
         }
         for (const char* folder : {"Fixed", "Policy"})
             FakeRuntimeInstall::Lay(Dir() / folder, FakeRuntimeLibrary());
         fs::create_directories(Dir() / "Empty");
         if (c.variable)
-            install.Variable(c.variable);
+            install.Variable(Utf8ToWide(c.variable));
         if (c.policy)
-            install.Policy(ProgramFile().filename().wstring(), Dir() / c.policy);
+            install.Policy(HKEY_CURRENT_USER, ProgramFile().filename().wstring(),
+                           (Dir() / c.policy).wstring());
 
         StartLoader();
         if (!c.uses) {
             const std::u16string error = LoaderError();
             EXPECT_NE(error.find(c.says), std::u16string::npos) << Utf16ToUtf8(error);
+            // A runtime is named only once its library is loaded and offers the function: of
+            // these, only the one whose environment then failed.
+            const bool functionFound =
+                std::u16string_view(c.says).find(u"ortamı oluşturulamadı") != std::u16string::npos;
+            EXPECT_EQ(loader->RuntimeDescription().empty(), !functionFound)
+                << Utf16ToUtf8(loader->RuntimeDescription());
+            if (!c.recorded.empty() && c.recorded[0].laid) {
+                EXPECT_EQ(
+                    Occurrences(ReadFile(libraryFolder(c.recorded[0].folder) / "fake-webview2.log"),
+                                "CreateWebViewEnvironmentWithOptionsInternal "),
+                    size_t(c.calls));
+            }
             continue;
         }
         const fs::path used = libraryFolder(c.uses);
@@ -823,12 +952,13 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
                   "runtimeKind=" +
                       std::to_string(c.kind) + " userDataFolder=" + userData + " options=(none)";
         EXPECT_NE(("\n" + log()).find("\n" + call + "\n"), std::string::npos) << log();
+        EXPECT_EQ(Occurrences(log(), call), size_t(c.calls)) << log();
         // Support is told which runtime it is, where it was found and through which library.
         const std::string uses = c.uses;
         const std::map<std::string, std::string> foundBy = {
-            {"User", "HKCU; programın kendi yükleyicisi"},
-            {"Machine32", "HKLM (32 bit); programın kendi yükleyicisi"},
-            {"Machine64", "HKLM (64 bit); programın kendi yükleyicisi"},
+            {"User", "HKCU ClientState, kararlı kanal; programın kendi yükleyicisi"},
+            {"Machine", "HKLM (32 bit) ClientState, kararlı kanal; programın kendi yükleyicisi"},
+            {"Canary", "HKCU ClientState, Canary kanalı; programın kendi yükleyicisi"},
             {"Fixed", "WEBVIEW2_BROWSER_EXECUTABLE_FOLDER; programın kendi yükleyicisi"},
             {"Policy", "HKCU BrowserExecutableFolder ilkesi; programın kendi yükleyicisi"},
             {".", "WebView2Loader.dll"}};
@@ -840,11 +970,8 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
                   "WebView2 " + version + ": " + Utf16ToUtf8(folder.make_preferred().u16string()) +
                       " (" + foundBy.at(uses.substr(0, uses.find('/'))) + ")");
         // Exactly one runtime was asked.
-        for (const char* runtime :
-             {"User/120.0.2210.91", "User/121.0.2277.83", "Machine32/120.0.2210.91",
-              "Machine64/120.0.2210.91", "Fixed", "Policy", "."})
-            EXPECT_EQ(fs::exists(libraryFolder(runtime) / "fake-webview2.log"),
-                      runtime == std::string(c.uses))
+        for (const std::string& runtime : runtimes)
+            EXPECT_EQ(fs::exists(libraryFolder(runtime) / "fake-webview2.log"), runtime == uses)
                 << runtime;
 
         // The browser comes from that runtime's environment and shows a page.
@@ -860,6 +987,61 @@ TEST_F(WebView2Backend, WithoutTheLoaderLibraryTheNewestUsableRuntimeIsLoadedFro
         window.reset();
         loader.reset();
     }
+}
+
+// The override folder as the search takes it: a full path of any form as it is, any other from
+// the program's folder.
+TEST(WebView2RuntimeLocation, AnOverrideFolderIsTakenAsItIsOrFromTheProgramsFolder) {
+    const fs::path program = L"C:\\Program Files\\Kolve B2B";
+    const struct {
+        const wchar_t* named;
+        const wchar_t* folder;
+    } cases[] = {
+        {L"C:\\WebView2\\120", L"C:\\WebView2\\120"},
+        {L"d:/WebView2", L"d:/WebView2"},
+        {L"\\\\server\\share\\WebView2", L"\\\\server\\share\\WebView2"},
+        {L"\\\\?\\C:\\WebView2", L"\\\\?\\C:\\WebView2"},
+        {L"\\\\?\\UNC\\server\\share", L"\\\\?\\UNC\\server\\share"},
+        {L"runtime", L"C:\\Program Files\\Kolve B2B\\runtime"},
+        {L"runtime\\120", L"C:\\Program Files\\Kolve B2B\\runtime\\120"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(webview2::OverrideFolder(c.named, program).wstring(), std::wstring(c.folder))
+            << fs::path(c.named).string();
+}
+
+// The runtime may add and release references to our objects from threads of its own.
+TEST(WebView2Com, ReferencesAddedAndReleasedFromManyThreadsAreCountedExactly) {
+    int invoked = 0;
+    auto handler = webview2::ComHandler<
+        webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+        webview2::IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+        webview2::ICoreWebView2Environment*>::Make([&](HRESULT,
+                                                       webview2::ICoreWebView2Environment*) {
+        ++invoked;
+        return S_OK;
+    });
+    auto* object = handler.Get();
+    constexpr int kRounds = 200000;
+    const auto churn = [](LPVOID parameter) -> DWORD {
+        auto* unknown = static_cast<IUnknown*>(parameter);
+        for (int i = 0; i < kRounds; ++i)
+            unknown->AddRef();
+        for (int i = 0; i < kRounds; ++i)
+            unknown->Release();
+        return 0;
+    };
+    HANDLE threads[4];
+    for (HANDLE& thread : threads)
+        thread = CreateThread(nullptr, 0, churn, object, 0, nullptr);
+    WaitForMultipleObjects(4, threads, TRUE, INFINITE);
+    for (HANDLE thread : threads)
+        CloseHandle(thread);
+    // One reference is left, the test's own: one more and one less count from it.
+    EXPECT_EQ(object->AddRef(), 2u);
+    EXPECT_EQ(object->Release(), 1u);
+    object->Invoke(S_OK, nullptr);
+    EXPECT_EQ(invoked, 1);
 }
 
 } // namespace

@@ -421,10 +421,14 @@ public:
             return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
         }
         handler->AddRef();
-        const bool fails = Setting(L"Controller") == L"fail";
+        // "missing": the version folder is gone, as after an update removed it.
+        const std::wstring refusal = Setting(L"Controller");
+        const HRESULT fails = refusal == L"fail"      ? E_ACCESSDENIED
+                              : refusal == L"missing" ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
+                                                      : S_OK;
         Later([handler, parent, fails] {
-            if (fails) {
-                CallHandler("controller handler", handler, E_ACCESSDENIED,
+            if (FAILED(fails)) {
+                CallHandler("controller handler", handler, fails,
                             static_cast<ICoreWebView2Controller*>(nullptr));
             } else {
                 auto* controller = new Controller(parent);
@@ -437,8 +441,34 @@ public:
         return S_OK;
     }
 
+    // With NewVersion=1, the news of a newer version comes once the program listens.
+    HRESULT STDMETHODCALLTYPE
+    add_NewBrowserVersionAvailable(ICoreWebView2NewBrowserVersionAvailableEventHandler* handler,
+                                   EventRegistrationToken* token) override {
+        Called("add_NewBrowserVersionAvailable");
+        newVersion_ = ComRef<ICoreWebView2NewBrowserVersionAvailableEventHandler>(handler);
+        token->value = 1;
+        if (Setting(L"NewVersion") == L"1") {
+            AddRef();
+            Later([this] {
+                if (newVersion_)
+                    CallHandler("new version handler", newVersion_.Get(),
+                                static_cast<ICoreWebView2Environment*>(this),
+                                static_cast<IUnknown*>(nullptr));
+                Release();
+            });
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE remove_NewBrowserVersionAvailable(EventRegistrationToken) override {
+        Called("remove_NewBrowserVersionAvailable");
+        newVersion_.Reset();
+        return S_OK;
+    }
+
 private:
     bool Implements(REFIID iid) const override { return iid == IID_ICoreWebView2Environment; }
+    ComRef<ICoreWebView2NewBrowserVersionAvailableEventHandler> newVersion_;
     const int number_ = ++madeEnvironments;
 };
 
