@@ -41,7 +41,9 @@ protected:
 TEST_F(LiveCheck, EveryStepPassesWithItsTimeAndTheRunEnds) {
     loader.runtimeDescription = u"Fake runtime 1.2.3";
     ASSERT_TRUE(loader.start);
-    EXPECT_EQ(*loader.start, BrowserStart{"/app/CustomCache"})
+    BrowserStart profileAlone;
+    profileAlone.ProfileFolder = "/app/CustomCache";
+    EXPECT_EQ(*loader.start, profileAlone)
         << "the profile alone: no portal to connect to, nothing pinned";
     EXPECT_EQ(app.form->settings.Caption, u"Kolve B2B v3 - Tanılama");
     EXPECT_EQ(components.parentForm, app.form);
