@@ -97,6 +97,17 @@ std::string CommandName(pid_t pid) {
     return name;
 }
 
+// Whether a process has ended: it is gone, or only a zombie left for its reaper. The browser's
+// helper processes end by themselves a moment after the program that started them.
+bool Ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'Z';
+}
+
 TEST(DemoScript, WithoutADisplayShowsTheLauncherThroughLoopbackVncAndStopsAllOnCtrlC) {
     TempDir dir;
     ChildProcess demo(std::string(KOLVE_SOURCE_DIR) + "/scripts/demo",
@@ -144,7 +155,8 @@ TEST(DemoScript, WithoutADisplayShowsTheLauncherThroughLoopbackVncAndStopsAllOnC
     ::kill(demo.Pid(), SIGINT);
     EXPECT_TRUE(demo.WaitExit(kGenerousWait).has_value());
     for (const pid_t pid : started)
-        EXPECT_NE(::kill(pid, 0), 0) << CommandName(pid) << " (" << pid << ") still runs";
+        EXPECT_TRUE(WaitUntil([pid] { return Ended(pid); }, kGenerousWait))
+            << CommandName(pid) << " (" << pid << ") still runs";
     EXPECT_TRUE(ListeningAddresses(port).empty());
 }
 
