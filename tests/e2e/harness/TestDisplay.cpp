@@ -52,10 +52,13 @@ TestDisplay::TestDisplay(const std::filesystem::path& folder, const std::string&
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
+    // -noreset: by default Xvfb resets itself whenever its last client leaves, and a client
+    // connecting meanwhile (the window manager just after a query of the root window) is
+    // refused.
     xvfb_ = std::make_unique<ChildProcess>(
         "Xvfb",
         std::vector<std::string>{"-displayfd", "3", "-screen", "0", screenSize + "x24", "-nolisten",
-                                 "tcp"},
+                                 "tcp", "-noreset"},
         std::map<std::string, std::string>{}, folder / "xvfb", fds[1]);
     close(fds[1]);
     const std::string number = ReadDisplayNumber(fds[0]);
