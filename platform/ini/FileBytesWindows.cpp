@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ini/FileHandle.h"
 #include "platform/text/ErrorCode.h"
 #include "platform/win32/Windows.h"
 
@@ -24,22 +25,6 @@ FileReadError UnreadableError(DWORD error) {
                              "okunamıyor (hata " + ErrorCode(error) + ")");
     }
 }
-
-// Closes a handle when it goes out of scope.
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 uint64_t SizeOf(HANDLE file) {
     LARGE_INTEGER size{};
@@ -63,7 +48,7 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& file, uint
         return std::nullopt;
     // A folder opens only with backup semantics, and is then refused as no file below rather
     // than as a denied access.
-    const Handle handle(CreateFileW(
+    const FileHandle handle(CreateFileW(
         file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | (noLinks ? FILE_FLAG_OPEN_REPARSE_POINT : 0),
         nullptr));

@@ -16,6 +16,7 @@
 #include <aclapi.h>
 
 #include "platform/ini/FileBytes.h"
+#include "platform/ini/FileHandle.h"
 #include "platform/ini/IniWriteError.h"
 #include "platform/ini/OwnerOnlySecurity.h"
 
@@ -33,21 +34,6 @@ namespace {
     throw IniWriteError(file.string() + ": " + step + ": " +
                         std::system_category().message(static_cast<int>(error)));
 }
-
-// Closes a handle when it goes out of scope.
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-    bool Close() { return !Valid() || CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)); }
-
-private:
-    HANDLE handle_;
-};
 
 // The whole file, refused when it holds more than the INI files' limit: what the replacement
 // would write is made from what it read, so a file that cannot be read whole is not replaced.
@@ -203,9 +189,9 @@ FileReplacement::FileReplacement(const std::filesystem::path& file) : target_(fi
     if (IsLinkInPlace(target_))
         return;
     // Opening for writing as well checks now that the file may be changed at all.
-    Handle handle(CreateFileW(target_.c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FileHandle handle(CreateFileW(target_.c_str(), GENERIC_READ | GENERIC_WRITE | READ_CONTROL,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!handle.Valid() && GetLastError() == ERROR_FILE_NOT_FOUND)
         return;
     if (!handle.Valid())
@@ -230,7 +216,7 @@ FileReplacement::FileReplacement(const std::filesystem::path& file) : target_(fi
 void FileReplacement::Commit(std::string_view bytes) const {
     RemoveLeftovers();
     const auto [temporary, created] = CreateTemporary(target_);
-    Handle handle(created);
+    FileHandle handle(created);
     try {
         Reached(CommitStep::TemporaryCreated);
         if (kept_)
