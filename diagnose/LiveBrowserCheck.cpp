@@ -53,6 +53,11 @@ LiveBrowserCheck::LiveBrowserCheck(Application& application, WebViewLoader& load
         if (step_ == Step::BrowserCreated)
             Fail(Utf16ToUtf8(message) + " (" + ErrorCode(code) + ")");
     };
+    // A browser that ends for good before the check is done fails it at once.
+    browser_->OnBrowserEnded = [this](int64_t code, const std::u16string& message) {
+        if (!Finished())
+            Fail(Utf16ToUtf8(message) + " (" + ErrorCode(code) + ")");
+    };
     browser_->OnDocumentTitleChanged = [this] {
         if (step_ == Step::TitleSeen && browser_->DocumentTitle() == kPageTitle)
             TitleSeen();

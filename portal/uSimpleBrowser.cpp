@@ -58,6 +58,9 @@ TMainForm::TMainForm(Application& application, WebViewComponents& components, We
     WVBrowser1->OnInitializationError = [this](int64_t code, const std::u16string& message) {
         WVBrowser1InitializationError(code, message);
     };
+    WVBrowser1->OnBrowserEnded = [this](int64_t code, const std::u16string& message) {
+        WVBrowser1BrowserEnded(code, message);
+    };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     Timer2->OnTimer = [this] { Timer2Timer(); };
     runtimeSilence_->OnTimer = [this] { RuntimeSilent(); };
@@ -121,6 +124,10 @@ void TMainForm::WVBrowser1DocumentTitleChanged() {
 void TMainForm::WVBrowser1InitializationError(int64_t /*errorCode*/,
                                               const std::u16string& message) {
     RuntimeFailed(message);
+}
+
+void TMainForm::WVBrowser1BrowserEnded(int64_t /*errorCode*/, const std::u16string& message) {
+    ShowPlainMessage(message);
 }
 
 void TMainForm::FormClose() {

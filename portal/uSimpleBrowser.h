@@ -39,6 +39,8 @@ public:
     void WVBrowser1AfterCreated();
     void WVBrowser1DocumentTitleChanged();
     void WVBrowser1InitializationError(int64_t errorCode, const std::u16string& message);
+    // The browser existed and has ended for good: the message says so and what to do.
+    void WVBrowser1BrowserEnded(int64_t errorCode, const std::u16string& message);
     void FormClose();
     void FormMoved();
     void FormMoving();

@@ -3,12 +3,12 @@
 
 #include <memory>
 
+#include "platform/text/Utf.h"
 #include "platform/webkitgtk/PageWidgets.h"
 
 namespace kolve {
 namespace {
 
-constexpr int kReloadDelayMs = 3000;
 // WebKit reports a page process as unresponsive after about three seconds without an answer;
 // it gets ten seconds more before it is ended.
 constexpr int kHangLimitMs = 10000;
@@ -41,30 +41,24 @@ void CrashRecovery::Terminated(WebKitWebProcessTerminationReason reason) {
     else if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT)
         stop = PageStop::OutOfMemory;
     endingHungProcess_ = false;
-    // A second crash while the recovery page stands in keeps the page it stands in for.
-    const gchar* uri = webkit_web_view_get_uri(view_);
-    if (uri && *uri)
-        stoppedUri_ = uri;
-    else if (stoppedUri_.empty())
-        stoppedUri_ = "about:blank";
-    const bool reloadsItself =
-        stop != PageStop::Unresponsive && reloads_.TryTake(ReloadRateLimit::Clock::now());
-    webkit_web_view_load_alternate_html(view_,
-                                        RecoveryPage(stop, stoppedUri_, reloadsItself).c_str(),
-                                        stoppedUri_.c_str(), nullptr);
-    if (reloadsItself) {
-        reload_.Timeout(kReloadDelayMs, [this] {
-            ReloadStoppedPage();
+    const auto plan = recovery_.PageStopped(stop, ShownAddress(), PageRecovery::Clock::now());
+    // Shown under the address of the page it stands in for, so that the page's own reload and
+    // the address the user sees are that page's.
+    const std::string standsFor = Utf16ToUtf8(plan.standsFor);
+    webkit_web_view_load_alternate_html(view_, plan.html.c_str(), standsFor.c_str(), nullptr);
+    recovery_.RecoveryPageShown(plan.standsFor);
+    if (plan.reloadsItself) {
+        reload_.Timeout(static_cast<int>(PageRecovery::kReloadDelay.count()), [this] {
+            if (const auto page = recovery_.ReloadDue(ShownAddress()))
+                webkit_web_view_load_uri(view_, Utf16ToUtf8(*page).c_str());
             return false; // once
         });
     }
 }
 
-void CrashRecovery::ReloadStoppedPage() {
-    // Only while the recovery page still stands in: the user may have gone elsewhere.
+std::u16string CrashRecovery::ShownAddress() const {
     const gchar* uri = webkit_web_view_get_uri(view_);
-    if (uri && stoppedUri_ == uri)
-        webkit_web_view_load_uri(view_, stoppedUri_.c_str());
+    return uri ? Utf8ToUtf16(uri) : std::u16string();
 }
 
 void CrashRecovery::ResponsivenessChanged() {

@@ -1,16 +1,12 @@
-// CrashRecovery: a page whose page process died or hung does not leave its window blank. The
-// window shows the recovery page with a button that loads the page again; after a crash it
-// also reloads by itself a few seconds later, at most three times a minute, so that a page
-// that keeps crashing ends on the recovery page instead of in a loop. A page process that has
-// not answered for ten seconds is ended and treated the same way, without the reload of its
-// own (the page would most likely hang again).
+// CrashRecovery: a page whose page process died or hung does not leave its window blank: the
+// window shows what PageRecovery decides (the recovery page, and after a crash a reload of its
+// own a few seconds later). A page process that has not answered for ten seconds is ended and
+// reported as hung.
 #pragma once
 
-#include <string>
 #include <webkit2/webkit2.h>
 
-#include "platform/browser/BrowserPages.h"
-#include "platform/browser/ReloadRateLimit.h"
+#include "platform/browser/PageRecovery.h"
 #include "platform/gtk/GLibHandles.h"
 
 namespace kolve {
@@ -26,7 +22,8 @@ public:
 
 private:
     void Terminated(WebKitWebProcessTerminationReason reason);
-    void ReloadStoppedPage();
+    // The address the view shows; empty when it has none.
+    std::u16string ShownAddress() const;
     void ResponsivenessChanged();
     void EndHungProcess();
     static void OnTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -34,9 +31,8 @@ private:
     static void OnResponsiveness(WebKitWebView*, GParamSpec*, gpointer self);
 
     WebKitWebView* view_;
-    ReloadRateLimit reloads_{3, std::chrono::minutes(1)};
+    PageRecovery recovery_;
     bool endingHungProcess_ = false;
-    std::string stoppedUri_; // the page the recovery page stands in for
     MainLoopSource reload_;
     MainLoopSource hangTimeout_;
 };

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <glib.h>
 
+#include "platform/gtk/GtkApplication.h"
 #include "platform/text/Utf.h"
 
 namespace kolve {
@@ -38,46 +39,38 @@ private:
 
 class DeferredWebView final : public WebViewBrowser {
 public:
-    explicit DeferredWebView(DeferredBrowser& browser) : browser_(browser) {}
+    DeferredWebView(GtkApplication& application, DeferredBrowser& browser)
+        : WebViewBrowser(browser), application_(application), browser_(browser) {}
 
-    bool CreateBrowser(WebViewWindowParent& parent) override {
+protected:
+    bool BeginCreation(WebViewWindowParent& parent) override {
         auto* deferredParent = dynamic_cast<DeferredWindowParent*>(&parent);
         WebViewWindowParent* realParent = deferredParent ? deferredParent->Real() : nullptr;
-        if (!realParent || !Real())
-            return false;
-        return real_->CreateBrowser(*realParent);
+        return realParent && Real() && BeginCreationOf(*real_, *realParent);
     }
-    bool Navigate(const std::u16string& url) override { return real_ && real_->Navigate(url); }
-    std::u16string DocumentTitle() const override {
-        return real_ ? real_->DocumentTitle() : std::u16string();
-    }
-    void NotifyParentWindowPositionChanged() override {
-        if (real_)
-            real_->NotifyParentWindowPositionChanged();
-    }
+    bool Load(const PageLoad& load) override { return LoadIn(*real_, load); }
+    std::u16string Title() const override { return TitleOf(*real_); }
+    void ParentMoved() override { ParentMovedOf(*real_); }
+    void RunHandler(const std::function<void()>& handler) override { application_.Invoke(handler); }
 
 private:
-    // The real browser, wired to this one's events and default address.
+    // The real browser, reporting to this one.
     WebViewBrowser* Real() {
         if (!real_ && browser_.Backend()) {
             real_ = browser_.Backend()->Components().CreateBrowser();
-            real_->DefaultURL = DefaultURL;
-            real_->OnAfterCreated = [this] {
-                if (OnAfterCreated)
-                    OnAfterCreated();
-            };
-            real_->OnDocumentTitleChanged = [this] {
-                if (OnDocumentTitleChanged)
-                    OnDocumentTitleChanged();
-            };
+            real_->OnAfterCreated = [this] { Created(); };
+            real_->OnDocumentTitleChanged = [this] { TitleChanged(); };
             real_->OnInitializationError = [this](int64_t code, const std::u16string& message) {
-                if (OnInitializationError)
-                    OnInitializationError(code, message);
+                CreationFailed(code, message);
+            };
+            real_->OnBrowserEnded = [this](int64_t code, const std::u16string& message) {
+                Ended(code, message);
             };
         }
         return real_.get();
     }
 
+    GtkApplication& application_;
     DeferredBrowser& browser_;
     std::unique_ptr<WebViewBrowser> real_;
 };
@@ -94,8 +87,7 @@ DeferredBrowser::~DeferredBrowser() {
     // The module stays loaded: WebKit keeps threads and GLib types that outlive the backend.
 }
 
-void DeferredBrowser::Start(const BrowserStart& start) {
-    start_ = start;
+void DeferredBrowser::StartEnvironment() {
     // Below the priority of drawing, so the windows already shown are drawn first.
     idleSource_ = g_idle_add_full(
         G_PRIORITY_LOW,
@@ -120,7 +112,7 @@ void DeferredBrowser::LoadModule() {
         return;
     }
     backend_.reset(create(application_));
-    backend_->Loader().Start(start_);
+    backend_->Loader().Start(StartedWith());
 }
 
 bool DeferredBrowser::Initialized() const {
@@ -146,7 +138,7 @@ std::unique_ptr<WebViewWindowParent> DeferredBrowser::CreateWindowParent(Form& f
 }
 
 std::unique_ptr<WebViewBrowser> DeferredBrowser::CreateBrowser() {
-    return std::make_unique<DeferredWebView>(*this);
+    return std::make_unique<DeferredWebView>(application_, *this);
 }
 
 } // namespace kolve

@@ -4,7 +4,8 @@
 // milliseconds; linked into the launcher, that would come before its dialog appears. Instead
 // Start loads libkolve-browser.so from beside the executable at idle priority, once
 // the first windows are drawn, and starts the real loader with the same BrowserStart; every
-// call is then passed on.
+// call is then passed on. The browser seam's rules are applied by the stand-ins, once: they
+// reach the module's browser only through its backend steps.
 #pragma once
 
 #include <filesystem>
@@ -24,7 +25,6 @@ public:
     DeferredBrowser(const DeferredBrowser&) = delete;
     DeferredBrowser& operator=(const DeferredBrowser&) = delete;
 
-    void Start(const BrowserStart& start) override;
     bool Initialized() const override;
     bool InitializationError() const override;
     std::u16string ErrorMessage() const override;
@@ -37,12 +37,14 @@ public:
     // The loaded backend; null until the module is loaded.
     BrowserBackend* Backend() const { return backend_.get(); }
 
+protected:
+    void StartEnvironment() override;
+
 private:
     void LoadModule();
 
     GtkApplication& application_;
     const std::filesystem::path module_;
-    BrowserStart start_;
     void* handle_ = nullptr;
     std::unique_ptr<BrowserBackend> backend_;
     std::u16string loadError_;

@@ -1,7 +1,6 @@
 // The web view: creation in the shared context, navigation and its events.
 #include "platform/webkitgtk/WebKitBrowser.h"
 
-#include "platform/browser/BrowserStart.h"
 #include "platform/text/Utf.h"
 #include "platform/webkitgtk/UnstoredLoads.h"
 #include "platform/webkitgtk/WebKitWindowParent.h"
@@ -9,7 +8,8 @@
 namespace kolve {
 
 WebKitBrowser::WebKitBrowser(GtkApplication& application, const WebKitLoader& loader)
-    : application_(application), loader_(loader), behaviours_(loader.Pin()) {}
+    : WebViewBrowser(loader), application_(application), loader_(loader),
+      behaviours_(loader.Pin()) {}
 
 WebKitBrowser::~WebKitBrowser() {
     pendingCreation_.Disconnect();
@@ -19,12 +19,12 @@ WebKitBrowser::~WebKitBrowser() {
     }
 }
 
-bool WebKitBrowser::CreateBrowser(WebViewWindowParent& parent) {
+bool WebKitBrowser::BeginCreation(WebViewWindowParent& parent) {
     auto* host = dynamic_cast<WebKitWindowParent*>(&parent);
-    if (!host || view_ || !loader_.Initialized())
+    if (!host)
         return false;
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(loader_.Context()));
-    g_signal_connect(view_, "notify::title", G_CALLBACK(TitleChanged), this);
+    g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
     g_signal_connect(view_, "load-changed", G_CALLBACK(LoadChanged), this);
     behaviours_.Attach(view_);
     host->Host(GTK_WIDGET(view_));
@@ -37,22 +37,7 @@ bool WebKitBrowser::CreateBrowser(WebViewWindowParent& parent) {
     return true;
 }
 
-void WebKitBrowser::Created() {
-    exists_ = true;
-    navigatedInAfterCreated_ = false;
-    application_.Invoke([this] {
-        if (OnAfterCreated)
-            OnAfterCreated();
-    });
-    if (!navigatedInAfterCreated_ && !DefaultURL.empty())
-        Navigate(DefaultURL);
-}
-
-bool WebKitBrowser::Navigate(const std::u16string& url) {
-    if (!exists_)
-        return false;
-    navigatedInAfterCreated_ = true;
-    const PageLoad load = PlanPageLoad(loader_.StartedWith(), url);
+bool WebKitBrowser::Load(const PageLoad& load) {
     switch (load.How) {
     case PageLoad::Kind::Preconnect:
         // Still the blank page, but WebKit connects to the portal now: the TLS handshake is
@@ -69,23 +54,17 @@ bool WebKitBrowser::Navigate(const std::u16string& url) {
     return true;
 }
 
-std::u16string WebKitBrowser::DocumentTitle() const {
-    const gchar* title = exists_ ? webkit_web_view_get_title(view_) : nullptr;
+std::u16string WebKitBrowser::Title() const {
+    const gchar* title = webkit_web_view_get_title(view_);
     return title ? Utf8ToUtf16(title) : std::u16string();
 }
 
-void WebKitBrowser::NotifyParentWindowPositionChanged() {
-    // WebKitGTK follows its window's position by itself; there is nothing to pass on.
+void WebKitBrowser::RunHandler(const std::function<void()>& handler) {
+    application_.Invoke(handler);
 }
 
-void WebKitBrowser::TitleChanged(WebKitWebView*, GParamSpec*, gpointer self) {
-    auto* browser = static_cast<WebKitBrowser*>(self);
-    if (!browser->exists_)
-        return;
-    browser->application_.Invoke([browser] {
-        if (browser->OnDocumentTitleChanged)
-            browser->OnDocumentTitleChanged();
-    });
+void WebKitBrowser::OnTitle(WebKitWebView*, GParamSpec*, gpointer self) {
+    static_cast<WebKitBrowser*>(self)->TitleChanged();
 }
 
 void WebKitBrowser::LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {

@@ -21,24 +21,22 @@ public:
     WebKitBrowser(const WebKitBrowser&) = delete;
     WebKitBrowser& operator=(const WebKitBrowser&) = delete;
 
-    bool CreateBrowser(WebViewWindowParent& parent) override;
-    bool Navigate(const std::u16string& url) override;
-    std::u16string DocumentTitle() const override;
-    void NotifyParentWindowPositionChanged() override;
-
     // A page (not an about: page) has finished loading; gets its address.
     std::function<void(const std::u16string& uri)> OnLoadFinished;
 
+protected:
+    bool BeginCreation(WebViewWindowParent& parent) override;
+    bool Load(const PageLoad& load) override;
+    std::u16string Title() const override;
+    void RunHandler(const std::function<void()>& handler) override;
+
 private:
-    void Created();
-    static void TitleChanged(WebKitWebView*, GParamSpec*, gpointer self);
+    static void OnTitle(WebKitWebView*, GParamSpec*, gpointer self);
     static void LoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
 
     GtkApplication& application_;
     const WebKitLoader& loader_;
     WebKitWebView* view_ = nullptr; // set while being created and afterwards
-    bool exists_ = false;           // OnAfterCreated has been raised
-    bool navigatedInAfterCreated_ = false;
     MainLoopSource pendingCreation_;
     PageBehaviours behaviours_;
 };

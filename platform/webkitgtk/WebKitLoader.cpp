@@ -19,8 +19,7 @@ WebKitLoader::~WebKitLoader() {
         g_object_unref(context_);
 }
 
-void WebKitLoader::Start(const BrowserStart& start) {
-    start_ = start;
+void WebKitLoader::StartEnvironment() {
     // The environment is built from the main loop, at idle priority: GTK draws the first
     // windows before it, so the sign-in dialog is not kept waiting for WebKit's set-up (its
     // graphics libraries alone take a few hundred milliseconds here). The outcome is reported
@@ -28,9 +27,9 @@ void WebKitLoader::Start(const BrowserStart& start) {
     // polls until then.
     pendingOutcome_.Idle([this] {
         std::u16string error = u"Tarayıcı veri klasörü belirtilmemiş.";
-        if (!start_.ProfileFolder.empty()) {
-            MakeProfileOwnerOnly(start_.ProfileFolder, kCookieFile);
-            const auto problem = CheckDataFolder(start_.ProfileFolder);
+        if (!StartedWith().ProfileFolder.empty()) {
+            MakeProfileOwnerOnly(StartedWith().ProfileFolder, kCookieFile);
+            const auto problem = CheckDataFolder(StartedWith().ProfileFolder);
             error = problem ? Utf8ToUtf16(*problem) : CreateEnvironment();
         }
         if (error.empty())
@@ -42,7 +41,7 @@ void WebKitLoader::Start(const BrowserStart& start) {
 }
 
 std::u16string WebKitLoader::CreateEnvironment() {
-    const std::filesystem::path& folder = start_.ProfileFolder;
+    const std::filesystem::path& folder = StartedWith().ProfileFolder;
     const std::string base = folder.string();
     const std::string cache = (folder / "cache").string();
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
@@ -58,15 +57,15 @@ std::u16string WebKitLoader::CreateEnvironment() {
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(manager); // the context holds its own reference
     downloads_ = std::make_unique<Downloads>(context_);
-    return start_.PinnedCertificate.empty() ? std::u16string() : PinCertificate();
+    return StartedWith().PinnedCertificate.empty() ? std::u16string() : PinCertificate();
 }
 
 std::u16string WebKitLoader::PinCertificate() {
     const std::u16string named =
-        u"Güvenilen sertifika okunamadı: " + Utf8ToUtf16(start_.PinnedCertificate.string());
+        u"Güvenilen sertifika okunamadı: " + Utf8ToUtf16(StartedWith().PinnedCertificate.string());
     std::optional<std::string> text;
     try {
-        text = ReadCertificateFile(start_.PinnedCertificate);
+        text = ReadCertificateFile(StartedWith().PinnedCertificate);
     } catch (const FileReadError& e) {
         return named + u" (" + Utf8ToUtf16(e.what()) + u")";
     }
@@ -80,14 +79,15 @@ std::u16string WebKitLoader::PinCertificate() {
     // The pin is judged by the very bytes WebKit compares with what a server presents.
     GByteArray* der = nullptr;
     g_object_get(certificate, "certificate", &der, nullptr);
-    pin_ = CertificatePin(Utf16ToUtf8(start_.PinnedHost),
+    pin_ = CertificatePin(Utf16ToUtf8(StartedWith().PinnedHost),
                           der ? std::string(reinterpret_cast<const char*>(der->data), der->len)
                               : std::string());
     if (der)
         g_byte_array_unref(der);
     if (!pin_.PinsAnything()) {
         g_object_unref(certificate);
-        return u"Güvenilen sertifika okunamadı: " + Utf8ToUtf16(start_.PinnedCertificate.string()) +
+        return u"Güvenilen sertifika okunamadı: " +
+               Utf8ToUtf16(StartedWith().PinnedCertificate.string()) +
                u" (X.509 sertifikası olarak okunamıyor)";
     }
     // WebKit lets a certificate through for a host name, on every port and whatever its
@@ -106,13 +106,6 @@ std::u16string WebKitLoader::RuntimeDescription() const {
     return Utf8ToUtf16("WebKitGTK " + std::to_string(webkit_get_major_version()) + "." +
                        std::to_string(webkit_get_minor_version()) + "." +
                        std::to_string(webkit_get_micro_version()));
-}
-
-void WebKitLoader::AddError(const std::u16string& line) {
-    failed_ = true;
-    if (!errorMessage_.empty())
-        errorMessage_ += u"\n";
-    errorMessage_ += line;
 }
 
 } // namespace kolve

@@ -24,20 +24,17 @@ public:
     WebKitLoader(const WebKitLoader&) = delete;
     WebKitLoader& operator=(const WebKitLoader&) = delete;
 
-    void Start(const BrowserStart& start) override;
-
     bool Initialized() const override { return initialized_; }
-    bool InitializationError() const override { return failed_; }
-    std::u16string ErrorMessage() const override { return errorMessage_; }
     // WebKitGTK's version, as the library loaded with this module reports it.
     std::u16string RuntimeDescription() const override;
 
     // The shared environment; null until Initialized.
     WebKitWebContext* Context() const { return initialized_ ? context_ : nullptr; }
-    // What the loader was started with; empty before the start.
-    const BrowserStart& StartedWith() const { return start_; }
     // The pinned certificate; pins nothing until Initialized, or when none was set.
     const CertificatePin& Pin() const { return pin_; }
+
+protected:
+    void StartEnvironment() override;
 
 private:
     // Builds the environment; returns an error text, or empty on success.
@@ -45,15 +42,11 @@ private:
     // Reads the pinned certificate and lets it through while it is usable; returns an error
     // text, or empty on success.
     std::u16string PinCertificate();
-    void AddError(const std::u16string& line);
 
-    BrowserStart start_;
     CertificatePin pin_;
     WebKitWebContext* context_ = nullptr;
     std::unique_ptr<Downloads> downloads_;
     bool initialized_ = false;
-    bool failed_ = false;
-    std::u16string errorMessage_;
     MainLoopSource pendingOutcome_;
 };
 

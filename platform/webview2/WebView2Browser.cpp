@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "platform/browser/BrowserStart.h"
 #include "platform/browser/PinnedCertificate.h"
 #include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
@@ -47,6 +46,9 @@ std::u16string CreationError(HRESULT result) {
            u"başlatın.";
 }
 
+// The address of a page shown from a string, the recovery page among them.
+constexpr char16_t kBlank[] = u"about:blank";
+
 constexpr char16_t kBrowserKeepsEnding[] =
     u"Microsoft Edge WebView2 tarayıcı işlemi kısa sürede birkaç kez kapandı; tarayıcı yeniden "
     u"açılmıyor. Programı yeniden başlatın; sorun sürerse Microsoft Edge WebView2 Runtime'ı "
@@ -55,8 +57,14 @@ constexpr char16_t kBrowserKeepsEnding[] =
 } // namespace
 
 WebView2Browser::WebView2Browser(Win32Application& application, WebView2Loader& loader)
-    : application_(application), loader_(loader), restart_(application.CreateTimer(0)),
-      forget_(application.CreateTimer(0)), refind_(application.CreateTimer(0)) {
+    : WebViewBrowser(loader), application_(application), loader_(loader),
+      reload_(application.CreateTimer(static_cast<int>(PageRecovery::kReloadDelay.count()))),
+      restart_(application.CreateTimer(0)), forget_(application.CreateTimer(0)),
+      refind_(application.CreateTimer(0)) {
+    reload_->OnTimer = [this] {
+        reload_->SetEnabled(false);
+        ReloadStoppedPage();
+    };
     restart_->OnTimer = [this] {
         restart_->SetEnabled(false);
         RestartAfterBrowserExit();
@@ -90,11 +98,10 @@ void WebView2Browser::Disconnect() {
     controller_.Reset();
 }
 
-bool WebView2Browser::CreateBrowser(WebViewWindowParent& parent) {
+bool WebView2Browser::BeginCreation(WebViewWindowParent& parent) {
     auto* host = dynamic_cast<WebView2WindowParent*>(&parent);
-    if (!host || creating_ || !loader_.Initialized())
+    if (!host)
         return false;
-    creating_ = true;
     parent_ = host;
     RequestController();
     return true;
@@ -109,35 +116,31 @@ void WebView2Browser::RequestController() {
         loader_.Environment()->CreateCoreWebView2Controller(parent_->Handle(), handler.Get());
     // The outcome is reported from the message loop, like every creation's.
     if (FAILED(result))
-        CreationFailed(result);
+        ControllerFailed(result);
 }
 
 HRESULT WebView2Browser::ControllerCreated(HRESULT result, ICoreWebView2Controller* controller) {
     application_.InvokeInCallback([&] {
         if (FAILED(result) || !controller)
-            return CreationFailed(FAILED(result) ? result : E_UNEXPECTED);
+            return ControllerFailed(FAILED(result) ? result : E_UNEXPECTED);
         controller_ = ComRef<ICoreWebView2Controller>(controller);
         foundAgain_ = false;
         const HRESULT connected = ConnectEvents();
         if (FAILED(connected)) {
             Disconnect();
-            return CreationFailed(connected);
+            return ControllerFailed(connected);
         }
         if (const HRESULT shown = controller_->put_IsVisible(TRUE); FAILED(shown))
             LogFailedCall("put_IsVisible", shown);
         parent_->Attach(controller_.Get());
-        if (lostPage_) {
+        if (recovery_.Restarting()) {
             // A browser made anew after its process ended: the window's bounds, and in place
             // of the page that was open, the recovery page.
             parent_->UpdateSize();
-            recovery_->PageLost(*std::exchange(lostPage_, std::nullopt));
+            ShowRecoveryPage(recovery_.BrowserRestarted(PageRecovery::Clock::now()));
             return;
         }
-        navigatedInAfterCreated_ = false;
-        if (OnAfterCreated)
-            OnAfterCreated();
-        if (!navigatedInAfterCreated_ && !DefaultURL.empty())
-            Navigate(DefaultURL);
+        Created();
     });
     return S_OK;
 }
@@ -150,13 +153,9 @@ HRESULT WebView2Browser::ConnectEvents() {
     if (FAILED(result))
         return result;
     const auto titles = TitleHandler::Make([this](ICoreWebView2*, IUnknown*) {
-        application_.InvokeInCallback([this] {
-            if (OnDocumentTitleChanged)
-                OnDocumentTitleChanged();
-        });
+        TitleChanged();
         return S_OK;
     });
-    recovery_ = std::make_unique<WebView2CrashRecovery>(application_, view.Get());
     const auto failures = ProcessFailedHandler::Make(
         [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
             ProcessFailedKind kind{};
@@ -165,8 +164,12 @@ HRESULT WebView2Browser::ConnectEvents() {
             // The web view is let go of from the message loop, not inside its own event.
             if (kind == BrowserProcessExited)
                 restart_->SetEnabled(true);
-            else
-                application_.InvokeInCallback([this, kind] { recovery_->ProcessFailed(kind); });
+            else if (kind == RenderProcessExited || kind == RenderProcessUnresponsive)
+                application_.InvokeInCallback([this, kind] {
+                    PageStopped(kind == RenderProcessExited ? PageStop::Crashed
+                                                            : PageStop::Unresponsive);
+                });
+            // A frame's or a helper's process: the runtime carries on by itself.
             return S_OK;
         });
     if (FAILED(result = view->add_DocumentTitleChanged(titles.Get(), &titleToken_)) ||
@@ -229,17 +232,20 @@ void WebView2Browser::ForgetCertificateDecisions() {
         LogFailedCall("ClearServerCertificateErrorActions", result);
 }
 
-void WebView2Browser::ReportFailure(HRESULT result, const std::u16string& message) {
+void WebView2Browser::ReportFailure(HRESULT result, const std::u16string& message,
+                                    bool browserEnded) {
     failureReport_ = application_.CreateTimer(0);
-    failureReport_->OnTimer = [this, result, message] {
+    failureReport_->OnTimer = [this, result, message, browserEnded] {
         failureReport_->SetEnabled(false);
-        if (OnInitializationError)
-            OnInitializationError(result, message);
+        if (browserEnded)
+            Ended(result, message);
+        else
+            CreationFailed(result, message);
     };
     failureReport_->SetEnabled(true);
 }
 
-void WebView2Browser::CreationFailed(HRESULT result) {
+void WebView2Browser::ControllerFailed(HRESULT result) {
     // An update installs the new version beside the one in use and removes the old folder
     // later; a creation in the old environment then fails, typically with "file not found".
     // The runtime is found again, once, and the browser made in the same window, without a box.
@@ -249,7 +255,15 @@ void WebView2Browser::CreationFailed(HRESULT result) {
         foundAgain_ = true;
         return refind_->SetEnabled(true);
     }
-    ReportFailure(result, CreationError(result));
+    RecreationFailed(result, CreationError(result));
+}
+
+void WebView2Browser::RecreationFailed(HRESULT result, const std::u16string& message) {
+    // A browser that existed before its process ended has ended for good; one being created
+    // could not be.
+    const bool browserEnded = recovery_.Restarting();
+    recovery_.RestartFailed();
+    ReportFailure(result, message, browserEnded);
 }
 
 void WebView2Browser::FindRuntimeAgain() {
@@ -262,29 +276,53 @@ void WebView2Browser::FindRuntimeAgain() {
 void WebView2Browser::RestartAfterBrowserExit() {
     if (!view_)
         return; // a second report of the same exit
-    lostPage_ = recovery_->OpenPage();
+    const std::u16string shown = Source();
     Disconnect();
     parent_->Attach(nullptr);
     // A runtime that keeps ending is not started again and again.
-    if (!restarts_.TryTake(ReloadRateLimit::Clock::now())) {
-        lostPage_.reset();
-        return ReportFailure(E_ABORT, kBrowserKeepsEnding);
-    }
+    if (!recovery_.BrowserEnded(shown, PageRecovery::Clock::now()))
+        return ReportFailure(E_ABORT, kBrowserKeepsEnding, true);
     FindRuntimeAgain();
 }
 
 void WebView2Browser::EnvironmentRecreated() {
     if (loader_.Initialized())
         return RequestController();
-    lostPage_.reset();
-    ReportFailure(E_FAIL, loader_.ErrorMessage());
+    RecreationFailed(E_FAIL, loader_.ErrorMessage());
 }
 
-bool WebView2Browser::Navigate(const std::u16string& url) {
+void WebView2Browser::PageStopped(PageStop stop) {
+    ShowRecoveryPage(recovery_.PageStopped(stop, Source(), PageRecovery::Clock::now()));
+}
+
+void WebView2Browser::ShowRecoveryPage(const PageRecovery::Plan& plan) {
+    reload_->SetEnabled(false);
+    const HRESULT result = view_->NavigateToString(Wide(Utf8ToUtf16(plan.html)));
+    if (FAILED(result))
+        return LogFailedCall("NavigateToString", result);
+    recovery_.RecoveryPageShown(kBlank);
+    if (plan.reloadsItself)
+        reload_->SetEnabled(true);
+}
+
+void WebView2Browser::ReloadStoppedPage() {
+    const auto page = view_ ? recovery_.ReloadDue(Source()) : std::nullopt;
+    if (!page)
+        return;
+    if (const HRESULT result = view_->Navigate(Wide(*page)); FAILED(result))
+        LogFailedCall("Navigate", result);
+}
+
+std::u16string WebView2Browser::Source() const {
+    LPWSTR uri = nullptr;
+    if (!view_ || FAILED(view_->get_Source(&uri)))
+        return {};
+    return TakeString(uri);
+}
+
+bool WebView2Browser::Load(const PageLoad& load) {
     if (!view_)
-        return false;
-    navigatedInAfterCreated_ = true;
-    const PageLoad load = PlanPageLoad(loader_.StartedWith(), url);
+        return false; // being made anew after its process ended
     if (load.How == PageLoad::Kind::Preconnect) {
         // Still a blank page, but the runtime connects to the portal now.
         const HRESULT result = view_->NavigateToString(Wide(Utf8ToUtf16(load.Html)));
@@ -300,16 +338,20 @@ bool WebView2Browser::Navigate(const std::u16string& url) {
     return SUCCEEDED(result);
 }
 
-std::u16string WebView2Browser::DocumentTitle() const {
+std::u16string WebView2Browser::Title() const {
     LPWSTR title = nullptr;
     if (!view_ || FAILED(view_->get_DocumentTitle(&title)))
         return {};
     return TakeString(title);
 }
 
-void WebView2Browser::NotifyParentWindowPositionChanged() {
+void WebView2Browser::ParentMoved() {
     if (controller_ && view_)
         controller_->NotifyParentWindowPositionChanged();
+}
+
+void WebView2Browser::RunHandler(const std::function<void()>& handler) {
+    application_.InvokeInCallback(handler);
 }
 
 } // namespace kolve

@@ -76,11 +76,7 @@ WebView2Loader::~WebView2Loader() {
         FreeLibrary(library_);
 }
 
-void WebView2Loader::Start(const BrowserStart& start) {
-    if (started_)
-        return;
-    started_ = true;
-    start_ = start;
+void WebView2Loader::StartEnvironment() {
     const auto error = RequestEnvironment();
     if (!error)
         return;
@@ -94,10 +90,10 @@ void WebView2Loader::Start(const BrowserStart& start) {
 }
 
 std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
-    if (start_.ProfileFolder.empty())
+    if (StartedWith().ProfileFolder.empty())
         return u"Tarayıcının profil klasörü belirlenmemiş.";
-    if (const auto problem = CheckDataFolder(start_.ProfileFolder))
-        return u"Tarayıcının profil klasörü " + start_.ProfileFolder.u16string() +
+    if (const auto problem = CheckDataFolder(StartedWith().ProfileFolder))
+        return u"Tarayıcının profil klasörü " + StartedWith().ProfileFolder.u16string() +
                u" oluşturulamıyor ya da yazılamıyor; klasöre yazma izni verin ya da programı "
                u"yazabildiğiniz bir klasöre kurun. (" +
                Utf8ToUtf16(*problem) + u")";
@@ -145,7 +141,7 @@ HRESULT WebView2Loader::CallLoaderLibrary(const std::filesystem::path& library) 
     }
     runtimeVersion_ = u"?";
     runtimeDescription_ = library.u16string() + u" (WebView2Loader.dll)";
-    return create(nullptr, start_.ProfileFolder.c_str(), nullptr, Handler().Get());
+    return create(nullptr, StartedWith().ProfileFolder.c_str(), nullptr, Handler().Get());
 }
 
 HRESULT WebView2Loader::CallRuntime() {
@@ -184,23 +180,24 @@ HRESULT WebView2Loader::CallRuntime() {
         runtime.folder.u16string() + u" (" + runtime.source + u"; programın kendi yükleyicisi)";
     // A browser process that another copy of the program runs for the same profile is joined,
     // as Microsoft's loader does.
-    return create(true, runtime.kind, start_.ProfileFolder.c_str(), nullptr, Handler().Get());
+    return create(true, runtime.kind, StartedWith().ProfileFolder.c_str(), nullptr,
+                  Handler().Get());
 }
 
 std::optional<std::u16string> WebView2Loader::ReadTrustedCertificate() {
-    if (start_.PinnedCertificate.empty())
+    if (StartedWith().PinnedCertificate.empty())
         return std::nullopt;
-    const std::u16string named =
-        u"portal.ini'deki TrustedCertificate dosyası " + start_.PinnedCertificate.u16string();
+    const std::u16string named = u"portal.ini'deki TrustedCertificate dosyası " +
+                                 StartedWith().PinnedCertificate.u16string();
     std::optional<std::string> text;
     try {
-        text = ReadCertificateFile(start_.PinnedCertificate);
+        text = ReadCertificateFile(StartedWith().PinnedCertificate);
     } catch (const FileReadError& e) {
         return named + u" okunamıyor: " + Utf8ToUtf16(e.what()) + u".";
     }
     auto der = text ? PemCertificateDer(*text) : std::nullopt;
     if (der)
-        pin_ = CertificatePin(Utf16ToUtf8(start_.PinnedHost), std::move(*der));
+        pin_ = CertificatePin(Utf16ToUtf8(StartedWith().PinnedHost), std::move(*der));
     if (!pin_.PinsAnything())
         return named + u" bulunamadı ya da içinde PEM biçiminde bir sertifika yok.";
     return std::nullopt;
@@ -211,8 +208,7 @@ void WebView2Loader::RecreateEnvironment(std::function<void()> done) {
     if (recreated_.size() > 1)
         return; // asked already: one answer serves every browser that lost its process
     ReleaseEnvironment();
-    failed_ = false;
-    errorMessage_.clear();
+    ClearErrors();
     const HMODULE previous = std::exchange(library_, nullptr);
     const auto error = RequestEnvironment();
     if (!library_)
@@ -285,13 +281,6 @@ void WebView2Loader::ReleaseEnvironment() {
         environment_->remove_NewBrowserVersionAvailable(newVersionToken_);
     environment_.Reset();
     newVersionAvailable_ = false;
-}
-
-void WebView2Loader::AddError(const std::u16string& line) {
-    failed_ = true;
-    if (!errorMessage_.empty())
-        errorMessage_ += u"\n";
-    errorMessage_ += line;
 }
 
 std::unique_ptr<WebViewWindowParent> WebView2Loader::CreateWindowParent(Form& form) {

@@ -14,7 +14,8 @@
 //  - the page load BrowserStart plans: the blank page's preconnect (WebView2Browser). A
 //    sign-in link is loaded as any page: the runtime's cache keeps it by its own rules;
 //  - the pinned certificate, judged by CertificatePin (WebView2Browser);
-//  - the recovery page after a page or browser process failed (WebView2CrashRecovery);
+//  - the recovery page after a page or browser process failed, as PageRecovery decides
+//    (WebView2Browser);
 //  - failed calls noted on the debug output (FailureLog); COM plumbing (ComHandler) and the
 //    interfaces, declared from the published reference (WebView2Interfaces).
 // Left to the runtime, as Edge does them: pop-up windows, page dialogs and HTTP sign-in,
@@ -47,8 +48,6 @@ public:
     WebView2Loader(const WebView2Loader&) = delete;
     WebView2Loader& operator=(const WebView2Loader&) = delete;
 
-    void Start(const BrowserStart& start) override;
-
     // After the runtime's browser process ended: drops the environment, whose web views the
     // runtime has closed, and asks for a new one the way the start does. Until the answer,
     // neither Initialized nor InitializationError holds; `done` then runs on the
@@ -57,8 +56,6 @@ public:
     void RecreateEnvironment(std::function<void()> done);
 
     bool Initialized() const override { return static_cast<bool>(environment_); }
-    bool InitializationError() const override { return failed_; }
-    std::u16string ErrorMessage() const override { return errorMessage_; }
 
     std::unique_ptr<WebViewWindowParent> CreateWindowParent(Form& form) override;
     std::unique_ptr<WebViewBrowser> CreateBrowser() override;
@@ -75,11 +72,12 @@ public:
     bool NewVersionAvailable() const { return newVersionAvailable_; }
     // The shared environment; null until Initialized.
     webview2::ICoreWebView2Environment* Environment() const { return environment_.Get(); }
-    // What the loader was started with; empty before the start.
-    const BrowserStart& StartedWith() const { return start_; }
     // The certificate portal.ini pins, for the portal host and port; pins nothing when
     // portal.ini names none. Read when the loader starts.
     const CertificatePin& Pin() const { return pin_; }
+
+protected:
+    void StartEnvironment() override;
 
 private:
     // Everything up to the call that creates the environment; returns the error text, or
@@ -94,7 +92,6 @@ private:
     Handler();
     std::optional<std::u16string> ReadTrustedCertificate();
     HRESULT EnvironmentCreated(HRESULT result, webview2::ICoreWebView2Environment* environment);
-    void AddError(const std::u16string& line);
     // Listens to the environment's news of a newer runtime version; lets go of it again.
     void ListenForNewVersions();
     void ReleaseEnvironment();
@@ -103,9 +100,7 @@ private:
 
     Win32Application& application_;
     const std::filesystem::path folder_;
-    BrowserStart start_;
     CertificatePin pin_;
-    bool started_ = false;
     HMODULE library_ = nullptr; // the loader library or the runtime's client library
     std::optional<std::u16string> requestError_;
     // The runtime was found by this program's own search; the one more call after a failed
@@ -120,8 +115,6 @@ private:
     webview2::EventRegistrationToken newVersionToken_{};
     bool newVersionAvailable_ = false;
     std::unique_ptr<Timer> report_; // reports an error found during the start, from the loop
-    bool failed_ = false;
-    std::u16string errorMessage_;
     std::vector<std::function<void()>> recreated_; // waiting for a recreated environment
     std::unique_ptr<Timer> recreation_;
 };

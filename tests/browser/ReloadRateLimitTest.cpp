@@ -1,16 +1,16 @@
 // The limit on automatic reloads after crashes, on a made-up clock.
 #include <gtest/gtest.h>
 
-#include "platform/browser/ReloadRateLimit.h"
+#include "platform/browser/RateLimit.h"
 
 namespace kolve::test {
 namespace {
 
 using namespace std::chrono_literals;
-const ReloadRateLimit::Clock::time_point kStart{1000s};
+const RateLimit::Clock::time_point kStart{1000s};
 
-TEST(ReloadRateLimit, AllowsAFewReloadsPerWindowThenRefuses) {
-    ReloadRateLimit limit(3, 60s);
+TEST(RateLimit, AllowsAFewReloadsPerWindowThenRefuses) {
+    RateLimit limit(3, 60s);
     EXPECT_TRUE(limit.TryTake(kStart));
     EXPECT_TRUE(limit.TryTake(kStart + 1s));
     EXPECT_TRUE(limit.TryTake(kStart + 2s));
@@ -18,8 +18,8 @@ TEST(ReloadRateLimit, AllowsAFewReloadsPerWindowThenRefuses) {
     EXPECT_FALSE(limit.TryTake(kStart + 59s));
 }
 
-TEST(ReloadRateLimit, AReloadCountsForExactlyOneWindow) {
-    ReloadRateLimit limit(3, 60s);
+TEST(RateLimit, AReloadCountsForExactlyOneWindow) {
+    RateLimit limit(3, 60s);
     ASSERT_TRUE(limit.TryTake(kStart));
     ASSERT_TRUE(limit.TryTake(kStart + 10s));
     ASSERT_TRUE(limit.TryTake(kStart + 20s));
@@ -30,8 +30,8 @@ TEST(ReloadRateLimit, AReloadCountsForExactlyOneWindow) {
     EXPECT_TRUE(limit.TryTake(kStart + 70s));
 }
 
-TEST(ReloadRateLimit, RefusedAttemptsDoNotCount) {
-    ReloadRateLimit limit(1, 60s);
+TEST(RateLimit, RefusedAttemptsDoNotCount) {
+    RateLimit limit(1, 60s);
     ASSERT_TRUE(limit.TryTake(kStart));
     for (int second = 1; second < 60; ++second)
         ASSERT_FALSE(limit.TryTake(kStart + std::chrono::seconds(second)));

@@ -123,6 +123,20 @@ TEST_F(LiveCheck, AFailedCreationFailsItsStepWithTheMessageAndCode) {
               "Tarayıcı çalışma zamanı: tamam (yükleyici sürümünü bildirmedi)");
 }
 
+TEST_F(LiveCheck, ABrowserThatEndsForGoodFailsTheStepUnderWayWithTheMessageAndCode) {
+    loader.Becomes(State::Ready);
+    clock.Advance(50);
+    browser().CompleteCreation();
+    EXPECT_FALSE(check.Finished());
+    browser().EndForGood(static_cast<int64_t>(0x80004004), u"Tarayıcı işlemi kapandı");
+    EXPECT_TRUE(check.Finished());
+    EXPECT_EQ(app.terminateRequests, 1);
+    EXPECT_EQ(LineOf("Tarayıcı oluşturuldu"), "Tarayıcı oluşturuldu: tamam (0 ms)");
+    EXPECT_EQ(LineOf("Sayfa başlığı görüldü"),
+              "Sayfa başlığı görüldü: HATA: Tarayıcı işlemi kapandı (0x80004004)");
+    EXPECT_EQ(DiagnosisExitCode(check.Lines()), 1);
+}
+
 // Support needs every line most when the window cannot be made: the loader's answer, which
 // names the runtime or what to install, is still awaited and reported.
 TEST_F(LiveCheck, AWindowThatCannotBeMadeStillReportsTheLoaderAndFailsTheBrowserWithTheReason) {

@@ -85,40 +85,64 @@ TEST_F(DeferredBrowserOnGtk, AParentAndABrowserMadeBeforeTheModuleReachTheModule
     const auto browser = deferred.CreateBrowser();
     browser->DefaultURL = u"about:blank";
     int created = 0, titles = 0;
-    std::pair<int64_t, std::u16string> failure;
+    std::pair<int64_t, std::u16string> ended;
     browser->OnAfterCreated = [&] { ++created; };
     browser->OnDocumentTitleChanged = [&] { ++titles; };
-    browser->OnInitializationError = [&](int64_t code, const std::u16string& message) {
-        failure = {code, message};
+    browser->OnBrowserEnded = [&](int64_t code, const std::u16string& message) {
+        ended = {code, message};
     };
     EXPECT_FALSE(browser->CreateBrowser(*parent)) << "no module yet";
     EXPECT_FALSE(browser->Navigate(u"https://portal.example.com/"));
     parent->UpdateSize(); // nothing to pass on yet, and no crash
 
-    deferred.Start(BrowserStart{});
+    BrowserStart start;
+    start.PortalOrigin = u"https://portal.example.com";
+    deferred.Start(start);
     application->ProcessMessages();
     FakeBackend& fake = *Fake(deferred);
+    EXPECT_EQ(fake.loader.start, start) << "the module's loader starts as the launcher's";
     EXPECT_FALSE(browser->CreateBrowser(*parent)) << "the module's loader is not ready";
     fake.loader.Becomes(FakeLoader::State::Ready);
     ASSERT_TRUE(browser->CreateBrowser(*parent));
+    EXPECT_FALSE(browser->CreateBrowser(*parent)) << "once";
     ASSERT_NE(fake.components.browser, nullptr);
-    EXPECT_EQ(fake.components.browser->createdIn, fake.components.parent);
+    FakeBrowser& real = *fake.components.browser;
+    EXPECT_EQ(real.createCalls.size(), 1u);
+    EXPECT_EQ(real.createdIn, fake.components.parent);
     EXPECT_EQ(fake.components.parentForm, form.get());
 
-    fake.components.browser->CompleteCreation();
+    real.CompleteCreation();
     EXPECT_EQ(created, 1);
-    EXPECT_EQ(fake.components.browser->navigations, std::vector<std::u16string>{u"about:blank"});
+    // The default address, planned once: the blank page that connects to the portal.
+    ASSERT_EQ(real.loads.size(), 1u);
+    EXPECT_EQ(real.loads[0].How, PageLoad::Kind::Preconnect);
+    EXPECT_EQ(real.loads[0].Address, u"about:blank");
     EXPECT_TRUE(browser->Navigate(u"https://portal.example.com/"));
-    EXPECT_EQ(fake.components.browser->navigations.back(), u"https://portal.example.com/");
-    fake.components.browser->PageSetsTitle(u"Kolve Portal");
+    EXPECT_EQ(real.navigations.back(), u"https://portal.example.com/");
+    real.PageSetsTitle(u"Kolve Portal");
     EXPECT_EQ(titles, 1);
     EXPECT_EQ(browser->DocumentTitle(), u"Kolve Portal");
+    browser->NotifyParentWindowPositionChanged();
+    EXPECT_EQ(real.positionNotices, 1);
     parent->UpdateSize();
     parent->SetFocus();
     EXPECT_EQ(fake.components.parent->updateSizeCalls, 1);
     EXPECT_EQ(fake.components.parent->setFocusCalls, 1);
+    real.EndForGood(-2147467260, u"tarayıcı kapandı");
+    EXPECT_EQ(ended, std::make_pair(int64_t{-2147467260}, std::u16string(u"tarayıcı kapandı")));
+    EXPECT_FALSE(browser->Navigate(u"https://portal.example.com/")) << "it has ended";
+    EXPECT_EQ(real.navigations.size(), 2u);
+
+    // A browser whose creation fails says so through the stand-in as well.
+    const auto second = deferred.CreateBrowser();
+    std::pair<int64_t, std::u16string> failure;
+    second->OnInitializationError = [&](int64_t code, const std::u16string& message) {
+        failure = {code, message};
+    };
+    ASSERT_TRUE(second->CreateBrowser(*parent));
     fake.components.browser->FailCreation(-2147024894, u"no runtime");
     EXPECT_EQ(failure, std::make_pair(int64_t{-2147024894}, std::u16string(u"no runtime")));
+    EXPECT_FALSE(second->CreateBrowser(*parent)) << "never again";
 }
 
 } // namespace

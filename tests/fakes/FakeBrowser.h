@@ -1,7 +1,7 @@
-// FakeBrowser and FakeWindowParent: the browser component and its host with the component's
-// rules (create only when the loader is ready and only once, navigate only once created, the
-// DefaultURL right after OnAfterCreated unless that handler navigated). The test completes
-// or fails the creation, changes the title and can have the browser refuse navigations.
+// FakeBrowser and FakeWindowParent: the browser component and its host. The seam applies its
+// rules to the fake as to every backend; the fake records what reached it. The test completes
+// or fails the creation, ends the browser, changes the title and can have the browser refuse
+// navigations.
 #pragma once
 
 #include <string>
@@ -26,58 +26,54 @@ public:
 class FakeBrowser : public WebViewBrowser {
 public:
     FakeBrowser(const WebViewLoader& loader, const FakeClock& clock)
-        : loader_(loader), clock_(clock) {}
-
-    bool CreateBrowser(WebViewWindowParent& parent) override {
-        createCalls.push_back(clock_.Now());
-        if (!loader_.Initialized() || creating || exists)
-            return false;
-        creating = true;
-        createdIn = &parent;
-        return true;
-    }
-    bool Navigate(const std::u16string& url) override {
-        if (!exists || refusesNavigation)
-            return false;
-        navigations.push_back(url);
-        navigatedDuringEvent = true;
-        return true;
-    }
-    std::u16string DocumentTitle() const override { return exists ? title : std::u16string(); }
-    void NotifyParentWindowPositionChanged() override { positionNotices += exists ? 1 : 0; }
+        : WebViewBrowser(loader), clock_(clock) {}
 
     void CompleteCreation() {
         creating = false;
         exists = true;
-        navigatedDuringEvent = false;
-        if (OnAfterCreated)
-            OnAfterCreated();
-        if (!navigatedDuringEvent && !DefaultURL.empty())
-            Navigate(DefaultURL);
+        Created();
     }
     void FailCreation(int64_t code, const std::u16string& message) {
         creating = false;
-        if (OnInitializationError)
-            OnInitializationError(code, message);
+        CreationFailed(code, message);
+    }
+    void EndForGood(int64_t code, const std::u16string& message) {
+        exists = false;
+        Ended(code, message);
     }
     void PageSetsTitle(const std::u16string& newTitle) {
         title = newTitle;
-        if (OnDocumentTitleChanged)
-            OnDocumentTitleChanged();
+        TitleChanged();
     }
 
-    std::vector<long> createCalls; // clock time of every CreateBrowser call
+    std::vector<long> createCalls; // clock time of every creation the seam let through
     bool creating = false;
     bool exists = false;
     bool refusesNavigation = false; // an existing browser refuses every navigation
     WebViewWindowParent* createdIn = nullptr;
-    std::vector<std::u16string> navigations;
-    int positionNotices = 0; // notices that reached an existing browser
+    std::vector<std::u16string> navigations; // the address of every load that reached it
+    std::vector<PageLoad> loads;             // and how each was to be loaded
+    int positionNotices = 0;                 // notices that reached an existing browser
     std::u16string title;
 
+protected:
+    bool BeginCreation(WebViewWindowParent& parent) override {
+        createCalls.push_back(clock_.Now());
+        creating = true;
+        createdIn = &parent;
+        return true;
+    }
+    bool Load(const PageLoad& load) override {
+        if (refusesNavigation)
+            return false;
+        navigations.push_back(load.Address);
+        loads.push_back(load);
+        return true;
+    }
+    std::u16string Title() const override { return title; }
+    void ParentMoved() override { ++positionNotices; }
+
 private:
-    bool navigatedDuringEvent = false;
-    const WebViewLoader& loader_;
     const FakeClock& clock_;
 };
 

@@ -15,8 +15,6 @@ public:
 
     explicit FakeLoader(const FakeClock& clock) : clock_(clock) {}
 
-    void Start(const BrowserStart& with) override { start = with; }
-
     bool Initialized() const override { return StateNow() == State::Ready; }
     bool InitializationError() const override { return StateNow() == State::Failed; }
     std::u16string ErrorMessage() const override {
@@ -33,6 +31,9 @@ public:
     std::optional<BrowserStart> start; // what Start was given; nothing before it
     std::u16string errorMessage = u"The browser runtime failed.\nSecond line.";
     std::u16string runtimeDescription; // what RuntimeDescription answers
+
+protected:
+    void StartEnvironment() override { start = StartedWith(); }
 
 private:
     State StateNow() const { return clock_.Now() >= outcomeAt ? outcome : State::Starting; }

@@ -210,6 +210,27 @@ TEST_F(PortalWindow, BrowserCreatedAfterTimer2OpensTheLinkOnceOnCreation) {
     EXPECT_EQ(browser().navigations, std::vector<std::u16string>{kLink});
 }
 
+// A browser that existed and ended for good (its runtime kept ending) is told to the user once,
+// with the message it came with; nothing is loaded after it.
+TEST_F(PortalWindow, ABrowserThatEndsForGoodIsToldOnceAndLoadsNothingMore) {
+    const std::u16string ended = u"Tarayıcı işlemi kısa sürede birkaç kez kapandı.";
+    loader.Becomes(State::Ready);
+    ShowWithLink();
+    browser().CompleteCreation();
+    clock.Advance(3000);
+    ASSERT_EQ(browser().navigations, (std::vector<std::u16string>{u"about:blank", kLink}));
+    ASSERT_TRUE(app.boxes.empty());
+    browser().EndForGood(static_cast<int64_t>(0x80004004), ended);
+    ASSERT_EQ(app.boxes.size(), 1u);
+    EXPECT_EQ(app.boxes[0].text, ended);
+    EXPECT_EQ(app.boxes[0].caption, u"Kolve B2B v3");
+    EXPECT_EQ(app.boxes[0].icon, MessageIcon::None);
+    clock.Advance(70000);
+    EXPECT_EQ(app.boxes.size(), 1u);
+    EXPECT_FALSE(form.WVBrowser1->Navigate(kLink));
+    EXPECT_EQ(browser().navigations.size(), 2u);
+}
+
 // A browser that exists and refuses the link is told to the user, once, naming the portal's
 // host but never the link with its sign-in; it is not taken for a browser still being made.
 TEST_F(PortalWindow, ARefusedNavigationIsToldWithTheHostButNotTheLink) {

@@ -194,7 +194,8 @@ protected:
         std::unique_ptr<WebViewWindowParent> parent;
         std::unique_ptr<WebViewBrowser> browser;
         int created = 0;
-        std::vector<std::u16string> errors;
+        std::vector<std::u16string> errors; // failed creations
+        std::vector<std::u16string> ended;  // ends for good of a browser that existed
         std::vector<std::u16string> titles;
         HWND Handle() const { return static_cast<Win32Form&>(*form).Handle(); }
     };
@@ -219,6 +220,9 @@ protected:
         };
         window->browser->OnInitializationError = [w](int64_t, const std::u16string& message) {
             w->errors.push_back(message);
+        };
+        window->browser->OnBrowserEnded = [w](int64_t, const std::u16string& message) {
+            w->ended.push_back(message);
         };
         window->form->Show();
         return window;
@@ -500,10 +504,11 @@ TEST_F(WebView2Backend, WhenTheBrowserProcessEndsANewBrowserInTheSameWindowShows
     EXPECT_NE(log.substr(page, log.find('\n', page) - page).find(link), std::string::npos) << log;
     EXPECT_EQ(window->created, 1) << "the window's own start is not repeated";
     EXPECT_TRUE(window->errors.empty());
+    EXPECT_TRUE(window->ended.empty());
     EXPECT_EQ(Count("WRONG THREAD"), 0u) << log;
 }
 
-TEST_F(WebView2Backend, ABrowserProcessThatCannotBeStartedAgainIsReportedAsAFailedCreation) {
+TEST_F(WebView2Backend, ABrowserProcessThatCannotBeStartedAgainIsReportedAsTheBrowsersEnd) {
     const struct {
         const char* name;
         const char* afterStart; // the fake's settings once the first browser exists
@@ -521,11 +526,14 @@ TEST_F(WebView2Backend, ABrowserProcessThatCannotBeStartedAgainIsReportedAsAFail
         auto window = BrowserReady();
         Configure(c.afterStart);
         window->browser->Navigate(u"https://portal.example.com/rapor");
-        ASSERT_TRUE(RunUntil([&] { return !window->errors.empty(); })) << Log();
-        EXPECT_NE(window->errors[0].find(c.says), std::u16string::npos)
-            << Utf16ToUtf8(window->errors[0]);
+        ASSERT_TRUE(RunUntil([&] { return !window->ended.empty(); })) << Log();
+        EXPECT_NE(window->ended[0].find(c.says), std::u16string::npos)
+            << Utf16ToUtf8(window->ended[0]);
         RunFor(3500); // longer than the recovery page waits before it reloads
-        EXPECT_EQ(window->errors.size(), 1u);
+        EXPECT_EQ(window->ended.size(), 1u);
+        EXPECT_TRUE(window->errors.empty()) << "not a failed creation";
+        EXPECT_FALSE(window->browser->Navigate(u"https://portal.example.com/"))
+            << "an ended browser loads nothing more";
         EXPECT_EQ(Count("CreateCoreWebView2EnvironmentWithOptions"), c.environments) << Log();
         EXPECT_EQ(window->browser->DocumentTitle(), u"") << "no browser is left";
         EXPECT_EQ(Count("WRONG THREAD"), 0u) << Log();
