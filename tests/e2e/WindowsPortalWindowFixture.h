@@ -1,7 +1,7 @@
 // WindowsPortalWindow: the Windows launcher's fixture with the build's fake WebView2Loader.dll
 // beside the program (a test double that logs every call and reports through the message loop,
-// see tests/webview2/fake), so that the portal window's own behaviour runs end to end; and the
-// launcher's --diagnose report with it.
+// see tests/platform/webview2/fake), so that the portal window's own behaviour runs end to end; and
+// the launcher's --diagnose report with it.
 #pragma once
 
 #include <filesystem>
@@ -17,7 +17,7 @@ protected:
     // The launcher's folder with the fake loader beside the program.
     void LayOutProgramFolder() override;
 
-    // The fake runtime's settings (see tests/webview2/fake) and portal.ini's extra lines.
+    // The fake runtime's settings (see tests/platform/webview2/fake) and portal.ini's extra lines.
     void Configure(const std::string& fake, const std::string& portalLines = "");
     std::string FakeLog() const;
     bool LogHas(const std::string& part) const;

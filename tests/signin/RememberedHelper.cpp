@@ -12,7 +12,7 @@
 #include "platform/settings/PortalSettings.h"
 #include "platform/text/Utf.h"
 #include "rijndael/RijndaelClient.h"
-#include "tests/ini/TestFaults.h"
+#include "tests/platform/ini/TestFaults.h"
 #include "tests/signin/RememberedBesideProgram.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The faults every system's write helper can have: ending the process between the steps of a
 // commit. _Exit does to the files what a kill does: the system closes the descriptors and
 // handles and drops their locks, and no code of the process runs on the way.
-#include "tests/ini/TestFaults.h"
+#include "tests/platform/ini/TestFaults.h"
 
 #include <cstdio>
 #include <cstdlib>

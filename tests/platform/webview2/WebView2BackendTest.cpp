@@ -27,9 +27,9 @@
 #include "platform/webview2/WebView2WindowParent.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"
+#include "tests/platform/webview2/FakeRuntimeInstall.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestCertificate.h"
-#include "tests/webview2/FakeRuntimeInstall.h"
 
 namespace kolve::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/ini/PrivateProfile.h"
 #include "platform/text/Utf.h"
-#include "tests/ini/TestFaults.h"
+#include "tests/platform/ini/TestFaults.h"
 
 int main(int argc, char** argv) {
     if (argc < 5 || (argc - 3) % 2 != 0) {

@@ -17,8 +17,8 @@
 #include "platform/win32/Windows.h"
 
 #include "platform/text/Utf.h"
+#include "tests/platform/webview2/FakeRuntimeInstall.h"
 #include "tests/support/TempDir.h"
-#include "tests/webview2/FakeRuntimeInstall.h"
 
 namespace kolve::test {
 namespace {

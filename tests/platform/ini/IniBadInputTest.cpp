@@ -6,7 +6,7 @@
 #include <random>
 
 #include "platform/ini/PrivateProfile.h"
-#include "tests/ini/IniBytes.h"
+#include "tests/platform/ini/IniBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace kolve {

@@ -8,7 +8,7 @@
 #endif
 
 #include "platform/ini/PrivateProfile.h"
-#include "tests/ini/IniBytes.h"
+#include "tests/platform/ini/IniBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace kolve {

@@ -7,8 +7,8 @@
 #include "platform/gtk/GtkApplication.h"
 #include "platform/text/Utf.h"
 #include "platform/webkitgtk/DeferredBrowser.h"
-#include "tests/e2e/fake-browser-module/FakeBackend.h"
 #include "tests/e2e/harness/TestDisplay.h"
+#include "tests/platform/webkitgtk/fake-browser-module/FakeBackend.h"
 #include "tests/support/TempDir.h"
 
 namespace kolve::test {

@@ -1,7 +1,7 @@
 // The Linux faults of the write helper. rename and fsync are defined here so that they take
 // the place of the C library's for the code linked into the helper; they forward to the
 // system calls unless a fault is asked for.
-#include "tests/ini/TestFaults.h"
+#include "tests/platform/ini/TestFaults.h"
 
 #include <cerrno>
 #include <csignal>

@@ -16,7 +16,7 @@
 #endif
 
 #include "platform/ini/PrivateProfile.h"
-#include "tests/ini/TestFaults.h"
+#include "tests/platform/ini/TestFaults.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 

@@ -1,5 +1,5 @@
 // Laying the fake runtime's registry values, variable and folders into the Wine prefix.
-#include "tests/webview2/FakeRuntimeInstall.h"
+#include "tests/platform/webview2/FakeRuntimeInstall.h"
 
 #include <stdexcept>
 

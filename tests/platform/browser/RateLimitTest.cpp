@@ -1,4 +1,4 @@
-// The limit on automatic reloads after crashes, on a made-up clock.
+// The rate limit on tries made on their own (reloads, restarts), on a made-up clock.
 #include <gtest/gtest.h>
 
 #include "platform/browser/RateLimit.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini/PrivateProfile.h"
-#include "tests/ini/IniBytes.h"
+#include "tests/platform/ini/IniBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnusualFiles.h"
 
