@@ -31,10 +31,7 @@ void WebViewBrowser::Created() {
         return;
     state_ = State::Exists;
     navigated_ = false;
-    RunHandler([this] {
-        if (OnAfterCreated)
-            OnAfterCreated();
-    });
+    Raise(OnAfterCreated);
     if (!navigated_ && !DefaultURL.empty())
         Navigate(DefaultURL);
 }
@@ -43,29 +40,20 @@ void WebViewBrowser::CreationFailed(int64_t errorCode, const std::u16string& mes
     if (state_ != State::Creating)
         return;
     state_ = State::Failed;
-    RunHandler([&] {
-        if (OnInitializationError)
-            OnInitializationError(errorCode, message);
-    });
+    Raise(OnInitializationError, errorCode, message);
 }
 
 void WebViewBrowser::TitleChanged() {
     if (state_ != State::Exists)
         return;
-    RunHandler([this] {
-        if (OnDocumentTitleChanged)
-            OnDocumentTitleChanged();
-    });
+    Raise(OnDocumentTitleChanged);
 }
 
 void WebViewBrowser::Ended(int64_t errorCode, const std::u16string& message) {
     if (state_ != State::Exists)
         return;
     state_ = State::Ended;
-    RunHandler([&] {
-        if (OnBrowserEnded)
-            OnBrowserEnded(errorCode, message);
-    });
+    Raise(OnBrowserEnded, errorCode, message);
 }
 
 bool WebViewBrowser::BeginCreationOf(WebViewBrowser& other, WebViewWindowParent& parent) {

@@ -79,6 +79,14 @@ protected:
     static void ParentMovedOf(WebViewBrowser& other) { other.ParentMoved(); }
 
 private:
+    // Raises an event, when it has a handler, through RunHandler.
+    template <typename Handler, typename... Args> void Raise(const Handler& handler, Args... args) {
+        RunHandler([&] {
+            if (handler)
+                handler(args...);
+        });
+    }
+
     enum class State { New, Creating, Exists, Failed, Ended };
 
     const WebViewLoader& loader_;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -56,6 +57,18 @@ template <typename Backend> BrowserBackend BrowserBackendNamed(const char* name)
 }
 inline std::string BrowserBackendName(const ::testing::TestParamInfo<BrowserBackend>& info) {
     return info.param.name;
+}
+
+// Takes `step` until `done` holds; false when it never does within a minute (a generous wait
+// for a backend's own loop, not a time limit on the code under test).
+inline bool StepUntil(const std::function<bool()>& done, const std::function<void()>& step) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        step();
+    }
+    return true;
 }
 
 // A page of the case's own with the title `title` (ASCII).

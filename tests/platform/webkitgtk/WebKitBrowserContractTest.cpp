@@ -4,8 +4,6 @@
 // are skipped, each saying why.
 #include <webkit2/webkit2.h>
 
-#include <chrono>
-
 #include "platform/gtk/GLibHandles.h"
 #include "platform/gtk/GtkApplication.h"
 #include "platform/gtk/GtkForm.h"
@@ -52,13 +50,7 @@ public:
         return start;
     }
     bool RunUntil(const std::function<bool()>& done) override {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            g_main_context_iteration(nullptr, TRUE);
-        }
-        return true;
+        return StepUntil(done, [] { g_main_context_iteration(nullptr, TRUE); });
     }
     bool FailNextCreation() override { return false; }
     void CrashPage(WebViewBrowser&, Form& form, const std::u16string&) override {

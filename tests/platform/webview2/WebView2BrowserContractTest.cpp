@@ -4,7 +4,6 @@
 // environment to be had.
 #include "platform/win32/Windows.h"
 
-#include <chrono>
 #include <filesystem>
 
 #include "platform/webview2/WebView2Loader.h"
@@ -41,14 +40,10 @@ public:
         return start;
     }
     bool RunUntil(const std::function<bool()>& done) override {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
+        return StepUntil(done, [this] {
             application.ProcessMessages();
             Sleep(5);
-        }
-        return true;
+        });
     }
     bool FailNextCreation() override {
         Configure("Controller=fail\r\n");
