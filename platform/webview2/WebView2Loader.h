@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/browser/BrowserRuntime.h"
 #include "platform/browser/PinnedCertificate.h"
