@@ -7,7 +7,9 @@
 // Nothing drawn by hand.
 // It exits when closed.
 //   bare-win32-dialog [BANNER.bmp]
-#include <windows.h>
+#include "platform/windows/Windows.h"
+
+#include <shellapi.h>
 
 namespace {
 

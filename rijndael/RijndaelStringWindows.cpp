@@ -2,7 +2,7 @@
 // string allocator (oleaut32), so that a caller's own BSTRs go in and results are freed with
 // SysFreeString as well as with RijndaelStringFree.
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include <oleauto.h>
 

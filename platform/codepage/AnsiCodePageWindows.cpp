@@ -3,7 +3,7 @@
 // as its ANSI code page works: single-byte ones, the double-byte ones (932, 936, 949, 950) and
 // UTF-8 (65001).
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/text/Utf.h"

@@ -1,6 +1,6 @@
 // The processor count on Windows: GetSystemInfo's dwNumberOfProcessors.
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/cpuid/CpuId.h"
 

@@ -2,9 +2,9 @@
 // use and closed with it; key objects live in memory of our own so that they can be wiped.
 // bcrypt.dll is loaded from the system folder at the first use: a program that has not yet
 // hashed or encrypted anything (the launcher until sign-in) has not loaded it.
-#include "platform/crypto/Crypto.h"
+#include "platform/windows/Windows.h"
 
-#include "platform/win32/Windows.h"
+#include "platform/crypto/Crypto.h"
 
 #include <algorithm>
 #include <bcrypt.h>

@@ -1,8 +1,8 @@
 // Case folding on Windows with the system's own case table, through LCMapStringEx in the
 // invariant locale, so that the user's language (Turkish dotted and dotless i) plays no part.
-#include "platform/ini/CaseFold.h"
+#include "platform/windows/Windows.h"
 
-#include "platform/win32/Windows.h"
+#include "platform/ini/CaseFold.h"
 
 namespace kolve {
 

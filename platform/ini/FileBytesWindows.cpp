@@ -1,5 +1,7 @@
 // Reading a whole file on Windows: shared with other readers and writers as Notepad shares
 // it, a reparse point not followed when asked, its size checked before anything is read.
+#include "platform/windows/Windows.h"
+
 #include "platform/ini/FileBytes.h"
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "platform/ini/FileHandle.h"
 #include "platform/text/ErrorCode.h"
-#include "platform/win32/Windows.h"
 
 namespace kolve {
 namespace {

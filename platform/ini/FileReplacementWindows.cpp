@@ -2,6 +2,8 @@
 // FlushFileBuffers puts them on the disk, and one MoveFileExW puts the temporary file in the
 // old one's place. A temporary file is open without sharing until it is moved, so the next
 // commit's DeleteFileW removes only the leftovers of dead processes.
+#include "platform/windows/Windows.h"
+
 #include "platform/ini/FileReplacement.h"
 
 #include <algorithm>
@@ -10,8 +12,6 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-
-#include "platform/win32/Windows.h"
 
 #include <aclapi.h>
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 namespace kolve {
 

@@ -2,15 +2,14 @@
 // copied into the system's. netapi32 (and what it brings: the IP helper, DNS and sockets
 // libraries) is loaded from the system folder at the first command, at sign-in, rather than
 // with the program: the dialog does not wait for it.
+#include "platform/windows/Windows.h"
+
 #include "platform/netbios/Netbios.h"
 
 #include <cstring>
 
 // After our header: nb30.h defines the command and return codes as macros, which would
-// rewrite the constants of the same names there. It needs windows.h before it.
-
-#include "platform/win32/Windows.h"
-
+// rewrite the constants of the same names there.
 #include <nb30.h>
 
 namespace kolve {

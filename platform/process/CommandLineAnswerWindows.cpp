@@ -1,8 +1,8 @@
 // On Windows a GUI program's answer goes to a redirected standard output, the parent's
 // console, or a message box, in that order.
-#include "platform/process/CommandLineAnswer.h"
+#include "platform/windows/Windows.h"
 
-#include "platform/win32/Windows.h"
+#include "platform/process/CommandLineAnswer.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // The running executable's path on Windows, from GetModuleFileNameW.
+#include "platform/windows/Windows.h"
+
 #include "platform/process/ExecutablePath.h"
 
 #include <string>
-
-#include "platform/win32/Windows.h"
 
 namespace kolve {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/browser/PinnedCertificate.h"
+#include "platform/certificate/PinnedCertificate.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/ini/FileBytes.h"
 #include "platform/text/Utf.h"

@@ -1,11 +1,11 @@
 // The "FileVersion" string of the executable's version resource, from the string table of its
 // first translation, read with GetFileVersionInfoW.
+#include "platform/windows/Windows.h"
+
 #include "platform/version/FileVersion.h"
 
 #include <cstdio>
 #include <vector>
-
-#include "platform/win32/Windows.h"
 
 #include "platform/process/ExecutablePath.h"
 

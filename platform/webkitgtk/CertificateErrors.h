@@ -9,7 +9,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "platform/browser/PinnedCertificate.h"
+#include "platform/certificate/PinnedCertificate.h"
 
 namespace kolve {
 

@@ -11,7 +11,7 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/browser/PermissionMemory.h"
-#include "platform/browser/PinnedCertificate.h"
+#include "platform/certificate/PinnedCertificate.h"
 #include "platform/webkitgtk/PopupWindows.h"
 
 namespace kolve {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <webkit2/webkit2.h>
 
-#include "platform/browser/PinnedCertificate.h"
 #include "platform/browser/WebViewLoader.h"
+#include "platform/certificate/PinnedCertificate.h"
 #include "platform/gtk/GLibHandles.h"
 #include "platform/webkitgtk/Downloads.h"
 

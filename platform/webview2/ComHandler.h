@@ -4,9 +4,10 @@
 // event handler object that forwards its Invoke to a function.
 #pragma once
 
+#include "platform/windows/Windows.h"
+
 #include <atomic>
 #include <functional>
-#include <objbase.h>
 #include <utility>
 
 namespace kolve::webview2 {

@@ -4,7 +4,7 @@
 // debugger or a debug-output viewer shows it.
 #pragma once
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 namespace kolve {
 

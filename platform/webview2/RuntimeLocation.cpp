@@ -3,6 +3,8 @@
 // that is usable. Where this program is stricter than that loader, it says why it passed a
 // folder over: a relative folder in the registry (never taken from the working folder) and the
 // Edge browser's own folder.
+#include "platform/windows/Windows.h"
+
 #include "platform/webview2/RuntimeLocation.h"
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "platform/webview2/RuntimeFacts.h"
-#include "platform/win32/Windows.h"
 
 namespace kolve::webview2 {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/browser/PinnedCertificate.h"
+#include "platform/certificate/PinnedCertificate.h"
 #include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
 #include "platform/webview2/FailureLog.h"

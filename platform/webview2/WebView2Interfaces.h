@@ -5,9 +5,7 @@
 // of the same name (WEBVIEW2_SLOT), so that the slots after it stay where the runtime has them.
 #pragma once
 
-#include <objbase.h>
-
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 namespace kolve::webview2 {
 

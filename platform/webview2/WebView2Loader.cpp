@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/browser/DataFolderCheck.h"
-#include "platform/browser/PinnedCertificate.h"
+#include "platform/certificate/PinnedCertificate.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"

@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/browser/BrowserRuntime.h"
-#include "platform/browser/PinnedCertificate.h"
+#include "platform/certificate/PinnedCertificate.h"
 #include "platform/webview2/ComHandler.h"
 #include "platform/webview2/WebView2Interfaces.h"
 #include "platform/win32/Win32Application.h"

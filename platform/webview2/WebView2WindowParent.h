@@ -3,7 +3,7 @@
 // the keyboard focus on to the browser whenever it receives it.
 #pragma once
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/browser/WebViewWindowParent.h"
 #include "platform/webview2/ComHandler.h"

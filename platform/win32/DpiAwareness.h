@@ -3,7 +3,7 @@
 // on every Windows its manifest names. There a window has the system's DPI.
 #pragma once
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 namespace kolve {
 

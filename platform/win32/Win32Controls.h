@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/ui/Controls.h"
 

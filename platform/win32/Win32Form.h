@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/ui/Form.h"
 

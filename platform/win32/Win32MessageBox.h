@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/ui/Application.h"
 

@@ -3,7 +3,7 @@
 // until then); each tick runs through the application's default exception handling.
 #pragma once
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/ui/Timer.h"
 

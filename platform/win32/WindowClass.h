@@ -2,7 +2,7 @@
 // process with the arrow cursor.
 #pragma once
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 namespace kolve {
 

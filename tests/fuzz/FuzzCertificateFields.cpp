@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/browser/CertificateFields.h"
+#include "platform/certificate/CertificateFields.h"
 #include "tests/fuzz/Require.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // plain names, and taking and giving OLE BSTRs.
 #include <gtest/gtest.h>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include <oleauto.h>
 #include <string>

@@ -3,7 +3,7 @@
 // that are reported, and what lies in the file's place instead of a file.
 #include <gtest/gtest.h>
 #ifdef _WIN32
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 #else
 #include <sys/stat.h>
 #endif

@@ -1,13 +1,13 @@
 // Child processes for tests on Windows: CreateProcessW with pipes for stdin, stdout and
 // stderr, the outputs drained by threads of their own so that a chatty child never blocks.
+#include "platform/windows/Windows.h"
+
 #include "tests/support/Process.h"
 
 #include <functional>
 #include <system_error>
 #include <thread>
 #include <utility>
-
-#include "platform/win32/Windows.h"
 
 #include "platform/text/Utf.h"
 

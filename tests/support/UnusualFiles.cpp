@@ -1,14 +1,16 @@
 // Sparse files and symbolic links for tests.
-#include "tests/support/UnusualFiles.h"
-
-#include <stdexcept>
-
 #ifdef _WIN32
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
+
+#include <winioctl.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+
+#include "tests/support/UnusualFiles.h"
+
+#include <stdexcept>
 
 namespace kolve::test {
 

@@ -7,7 +7,7 @@
 //   window-texts.exe TITLE
 #include <string>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 #else
 #include <sys/stat.h>
 #endif

@@ -4,7 +4,7 @@
 // fails with IniWriteError and stays as it was.
 #include <gtest/gtest.h>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include <aclapi.h>
 #include <set>

@@ -7,7 +7,7 @@
 
 #ifdef _WIN32
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #else
 #include <fcntl.h>

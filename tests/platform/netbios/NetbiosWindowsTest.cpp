@@ -3,16 +3,13 @@
 // the machine's network adapters.
 #include <gtest/gtest.h>
 
-#include "platform/netbios/Netbios.h"
+#include "platform/windows/Windows.h"
 
-// After our header: windows.h brings nb30.h, whose macros would rewrite its constants.
-#include <winsock2.h>
+#include "platform/netbios/Netbios.h"
 
 #include <iphlpapi.h>
 #include <set>
 #include <vector>
-
-#include "platform/win32/Windows.h"
 
 namespace kolve {
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 namespace kolve::test {
 

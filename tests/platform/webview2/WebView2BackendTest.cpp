@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/text/Utf.h"
 #include "platform/webview2/RuntimeLocation.h"

@@ -2,7 +2,7 @@
 // through the fake WebView2Loader.dll (fake/): the fake runtime's settings make a creation fail,
 // a page process crash right after a navigation, or the browser process end with no new
 // environment to be had.
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include <filesystem>
 

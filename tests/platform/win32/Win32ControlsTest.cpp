@@ -1,6 +1,8 @@
 // The dialog controls on Win32: where they land, their fonts, texts and keys, the button's
 // clicks, the check box's mnemonic, the tab order, the banner picture and the rescaling after a
 // DPI change. Keys go through the application's message loop and so the dialog manager.
+#include "platform/windows/Windows.h"
+
 #include "platform/win32/Win32Controls.h"
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
-
-#include "platform/win32/Windows.h"
 
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/Windows.h"
-
-#include <objbase.h>
+#include "platform/windows/Windows.h"
 
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/text/Utf.h"
 #include "tests/platform/webview2/FakeRuntimeInstall.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/text/Utf.h"
 #include "platform/webview2/ComHandler.h"

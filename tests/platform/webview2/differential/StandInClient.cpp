@@ -7,9 +7,7 @@
 // interface. KOLVE_STANDIN_REFUSE=return refuses the first call with its result, =report
 // through the handler. Every other call completes with success and no environment: neither
 // loader can go further without a runtime, and each reports what it was given.
-#include <windows.h>
-
-#include <objbase.h>
+#include "platform/windows/Windows.h"
 
 #include <cstdio>
 #include <string>

@@ -38,7 +38,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/win32/Windows.h"
+#include "platform/windows/Windows.h"
 
 #include "platform/text/Utf.h"
 #include "platform/webview2/ComHandler.h"

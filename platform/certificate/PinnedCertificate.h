@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/browser/CertificateFields.h"
+#include "platform/certificate/CertificateFields.h"
 #include "platform/ini/FileBytes.h"
 
 namespace kolve {

@@ -1,5 +1,5 @@
 // Reading a certificate's validity and names out of its DER bytes, and matching a host name.
-#include "platform/browser/CertificateFields.h"
+#include "platform/certificate/CertificateFields.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // Reading the pinned certificate and recognising it.
-#include "platform/browser/PinnedCertificate.h"
+#include "platform/certificate/PinnedCertificate.h"
 
 #include <algorithm>
 #include <cctype>

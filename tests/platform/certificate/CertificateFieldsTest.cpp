@@ -2,7 +2,7 @@
 // against those names.
 #include <gtest/gtest.h>
 
-#include "platform/browser/CertificateFields.h"
+#include "platform/certificate/CertificateFields.h"
 #include "tests/support/TestCertificate.h"
 
 namespace kolve {

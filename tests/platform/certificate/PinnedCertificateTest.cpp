@@ -3,7 +3,7 @@
 // portal's host and port.
 #include <gtest/gtest.h>
 
-#include "platform/browser/PinnedCertificate.h"
+#include "platform/certificate/PinnedCertificate.h"
 #include "tests/support/TestCertificate.h"
 
 namespace kolve {
