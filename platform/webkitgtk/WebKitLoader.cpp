@@ -1,7 +1,7 @@
 // Starting the WebKitGTK environment.
 #include "platform/webkitgtk/WebKitLoader.h"
 
-#include "platform/browser/DataFolderCheck.h"
+#include "platform/browser/ProfileFolderCheck.h"
 #include "platform/text/Utf.h"
 #include "platform/webkitgtk/OwnerOnlyProfile.h"
 
@@ -27,10 +27,10 @@ void WebKitLoader::Start(const BrowserStart& start) {
     // from the main loop too, as the portal window expects: it asks for it when shown and
     // polls until then.
     pendingOutcome_.Idle([this] {
-        std::u16string error = u"Tarayıcı veri klasörü belirtilmemiş.";
+        std::u16string error = u"Tarayıcının profil klasörü belirlenmemiş.";
         if (!start_.ProfileFolder.empty()) {
             MakeProfileOwnerOnly(start_.ProfileFolder, kCookieFile);
-            const auto problem = CheckDataFolder(start_.ProfileFolder);
+            const auto problem = CheckProfileFolder(start_.ProfileFolder);
             error = problem ? Utf8ToUtf16(*problem) : CreateEnvironment();
         }
         if (error.empty())

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "platform/browser/DataFolderCheck.h"
+#include "platform/browser/ProfileFolderCheck.h"
 #include "platform/certificate/PinnedCertificate.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/text/ErrorCode.h"
@@ -96,7 +96,7 @@ void WebView2Loader::Start(const BrowserStart& start) {
 std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
     if (start_.ProfileFolder.empty())
         return u"Tarayıcının profil klasörü belirlenmemiş.";
-    if (const auto problem = CheckDataFolder(start_.ProfileFolder))
+    if (const auto problem = CheckProfileFolder(start_.ProfileFolder))
         return u"Tarayıcının profil klasörü " + start_.ProfileFolder.u16string() +
                u" oluşturulamıyor ya da yazılamıyor; klasöre yazma izni verin ya da programı "
                u"yazabildiğiniz bir klasöre kurun. (" +
