@@ -34,20 +34,20 @@ constexpr char16_t kApplicationTitle[] = u"Kolve B2B v3";
 kolve::SignInServices DialogServices(const PortalSettings& settings) {
     const std::u16string passwordKey = settings.PasswordKey;
     SignInServices services;
-    services.LoadRememberedSignIn = [passwordKey] {
+    services.LoadRemembered = [passwordKey] {
         return kolve::LoadRememberedSignIn(RememberedSignInPath(), passwordKey);
     };
-    services.RememberMe = [passwordKey](bool ticked, const std::u16string& customer,
-                                        const std::u16string& user,
-                                        const std::u16string& password) {
+    services.StoreRemembered = [passwordKey](bool ticked, const std::u16string& customer,
+                                             const std::u16string& user,
+                                             const std::u16string& password) {
         const std::filesystem::path file = RememberedSignInPath();
         return kolve::RememberMe(file, passwordKey, ticked, customer, user, password)
                    ? std::nullopt
                    : std::optional(file);
     };
-    services.BuildSignInLink = [constants = LinkConstantsFrom(settings)](
-                                   const std::u16string& customer, const std::u16string& user,
-                                   const std::u16string& password) {
+    services.MakeSignInLink = [constants = LinkConstantsFrom(settings)](
+                                  const std::u16string& customer, const std::u16string& user,
+                                  const std::u16string& password) {
         return kolve::BuildSignInLink(constants, customer, user, password);
     };
     services.FileVersion = ExecutableFileVersion();

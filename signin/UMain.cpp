@@ -69,7 +69,7 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::init() {
     lblVersiyon->SetText(u"v " + services_.FileVersion);
-    const RememberedSignIn remembered = services_.LoadRememberedSignIn();
+    const RememberedSignIn remembered = services_.LoadRemembered();
     if (!remembered.Remembered) {
         chkBeniHatirla->SetChecked(false);
         passFromIni = false;
@@ -122,7 +122,7 @@ void TfrmMain::edtSifreKeyDown(Key key) {
 
 void TfrmMain::Remember(bool ticked, const std::u16string& password) {
     const std::optional<std::filesystem::path> failed =
-        services_.RememberMe(ticked, edtMusteriKOD->Text(), edtKullaniciKOD->Text(), password);
+        services_.StoreRemembered(ticked, edtMusteriKOD->Text(), edtKullaniciKOD->Text(), password);
     if (!failed)
         return;
     // The sign-in goes on; the user learns that the next start will not offer what they
@@ -150,7 +150,7 @@ void TfrmMain::Login() {
     application_.ProcessMessages();
     std::u16string link;
     try {
-        link = services_.BuildSignInLink(edtMusteriKOD->Text(), edtKullaniciKOD->Text(), pass);
+        link = services_.MakeSignInLink(edtMusteriKOD->Text(), edtKullaniciKOD->Text(), pass);
     } catch (...) {
         // The error still goes to the default handler; the button comes back so that the
         // user can try again instead of facing a dialog that no longer submits.

@@ -22,18 +22,22 @@ namespace kolve {
 // remembered password.
 inline constexpr char16_t PasswordPlaceholder[] = u"kqzvxw";
 
-// What the dialog uses from the rest of the system.
+// What the dialog uses from the rest of the system. Each reaches the routine named beside it
+// and adds what the dialog does not hold: the remembered sign-in file with the password key of
+// portal.ini, the link's constants.
 struct SignInServices {
-    std::function<RememberedSignIn()> LoadRememberedSignIn;
-    // Nothing when the remembered sign-in is as the submit asked; otherwise the file that
-    // could not be written, for the warning.
+    // LoadRememberedSignIn.
+    std::function<RememberedSignIn()> LoadRemembered;
+    // RememberMe. Nothing when the remembered sign-in is as the submit asked; otherwise the
+    // file that could not be written, for the warning.
     std::function<std::optional<std::filesystem::path>(
         bool ticked, const std::u16string& customerCode, const std::u16string& userCode,
         const std::u16string& password)>
-        RememberMe;
+        StoreRemembered;
+    // BuildSignInLink.
     std::function<std::u16string(const std::u16string& customerCode, const std::u16string& userCode,
                                  const std::u16string& password)>
-        BuildSignInLink;
+        MakeSignInLink;
     std::u16string FileVersion; // the program's four-part version, e.g. 3.0.0.1
 };
 

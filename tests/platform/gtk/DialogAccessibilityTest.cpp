@@ -51,15 +51,15 @@ protected:
         controls =
             std::make_unique<GtkControlFactory>(*application, static_cast<GtkForm&>(*window));
         SignInServices services;
-        services.LoadRememberedSignIn = [] { return RememberedSignIn{}; };
-        services.RememberMe =
+        services.LoadRemembered = [] { return RememberedSignIn{}; };
+        services.StoreRemembered =
             [this](bool ticked, const std::u16string&, const std::u16string&,
                    const std::u16string&) -> std::optional<std::filesystem::path> {
             rememberedTicked = ticked;
             return std::nullopt;
         };
-        services.BuildSignInLink = [this](const std::u16string&, const std::u16string&,
-                                          const std::u16string&) {
+        services.MakeSignInLink = [this](const std::u16string&, const std::u16string&,
+                                         const std::u16string&) {
             ++links;
             return std::u16string(u"https://portal.example.com/");
         };
