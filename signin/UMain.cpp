@@ -25,16 +25,18 @@ FormSettings TfrmMain::WindowSettings() {
 }
 
 TfrmMain::TfrmMain(Application& application, Form& window, ControlFactory& controls,
-                   SignInServices services, PortalHandOver portal,
-                   const std::filesystem::path& banner)
-    : application_(application), window_(window), services_(std::move(services)),
-      portal_(std::move(portal)) {
+                   SignInServices services, const std::filesystem::path& banner)
+    : application_(application), window_(window), services_(std::move(services)) {
     PlaceControls(controls, banner);
     window_.OnShow = [this] { FormShow(); };
     edtMusteriKOD->OnKeyDown = [this](Key key) { edtMusteriKODKeyDown(key); };
     edtKullaniciKOD->OnKeyDown = [this](Key key) { edtKullaniciKODKeyDown(key); };
     edtSifre->OnKeyDown = [this](Key key) { edtSifreKeyDown(key); };
     btnGiris->OnClick = [this] { btnGirisClick(); };
+}
+
+void TfrmMain::ConnectPortal(PortalHandOver portal) {
+    portal_ = std::move(portal);
 }
 
 void TfrmMain::PlaceControls(ControlFactory& controls, const std::filesystem::path& banner) {

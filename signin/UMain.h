@@ -51,11 +51,15 @@ class TfrmMain {
 public:
     // Places the controls on `window` through `controls`; the banner picture is `banner`.
     TfrmMain(Application& application, Form& window, ControlFactory& controls,
-             SignInServices services, PortalHandOver portal, const std::filesystem::path& banner);
+             SignInServices services, const std::filesystem::path& banner);
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
     static FormSettings WindowSettings();
+
+    // The portal window the link is handed over to. It is made after the dialog, the main
+    // form, and connected once made, before the dialog is shown.
+    void ConnectPortal(PortalHandOver portal);
 
     void FormShow();
     void init();

@@ -48,11 +48,9 @@ protected:
             return u"https://portal/link?" + c;
         };
         services.FileVersion = u"3.0.0.1";
-        dialog = std::make_unique<TfrmMain>(
-            application, window, controls, services,
-            PortalHandOver{[this](const std::u16string& link) { portalUrl = link; },
-                           [this] { ++portalShows; }},
-            "banner");
+        dialog = std::make_unique<TfrmMain>(application, window, controls, services, "banner");
+        dialog->ConnectPortal(PortalHandOver{
+            [this](const std::u16string& link) { portalUrl = link; }, [this] { ++portalShows; }});
         window.Show();
     }
 

@@ -65,8 +65,8 @@ protected:
         };
         services.FileVersion = u"3.0.0.1";
         dialog = std::make_unique<TfrmMain>(*application, *window, *controls, services,
-                                            PortalHandOver{[](const std::u16string&) {}, [] {}},
                                             std::filesystem::path(KOLVE_BIN_DIR) / "banner");
+        dialog->ConnectPortal(PortalHandOver{[](const std::u16string&) {}, [] {}});
     }
 
     // Runs the dialog and does one step every 300 ms once it is on screen and has the
