@@ -1,9 +1,9 @@
 // kolve-b2b: the launcher's entry. Start-up reads as the story of the process: the
-// application object, the browser loader, the title, the data module, the sign-in dialog
-// (the main form) and the hidden portal window; then the message loop; then everything goes
-// in reverse order and the process ends with exit code 0. Asked --version or --help, it
-// answers and ends at once; asked --diagnose, it checks its installation and its browser and
-// reports (diagnose/).
+// application object with its title, the browser loader, the data module, the sign-in dialog
+// (the main form) and the hidden portal window, to which the dialog is then connected; then the
+// message loop; then everything goes in reverse order and the process ends with exit code 0. Asked
+// --version or --help, it answers and ends at once; asked --diagnose, it checks its installation
+// and its browser and reports (diagnose/).
 #include <string>
 #include <string_view>
 
@@ -34,20 +34,20 @@ constexpr char16_t kApplicationTitle[] = u"Kolve B2B v3";
 kolve::SignInServices DialogServices(const PortalSettings& settings) {
     const std::u16string passwordKey = settings.PasswordKey;
     SignInServices services;
-    services.LoadRememberedSignIn = [passwordKey] {
+    services.LoadRemembered = [passwordKey] {
         return kolve::LoadRememberedSignIn(RememberedSignInPath(), passwordKey);
     };
-    services.RememberMe = [passwordKey](bool ticked, const std::u16string& customer,
-                                        const std::u16string& user,
-                                        const std::u16string& password) {
+    services.StoreRemembered = [passwordKey](bool ticked, const std::u16string& customer,
+                                             const std::u16string& user,
+                                             const std::u16string& password) {
         const std::filesystem::path file = RememberedSignInPath();
         return kolve::RememberMe(file, passwordKey, ticked, customer, user, password)
                    ? std::nullopt
                    : std::optional(file);
     };
-    services.BuildSignInLink = [constants = LinkConstantsFrom(settings)](
-                                   const std::u16string& customer, const std::u16string& user,
-                                   const std::u16string& password) {
+    services.MakeSignInLink = [constants = LinkConstantsFrom(settings)](
+                                  const std::u16string& customer, const std::u16string& user,
+                                  const std::u16string& password) {
         return kolve::BuildSignInLink(constants, customer, user, password);
     };
     services.FileVersion = ExecutableFileVersion();
@@ -55,7 +55,7 @@ kolve::SignInServices DialogServices(const PortalSettings& settings) {
 }
 
 int Run() {
-    // 1. The application object.
+    // 1. The application object, titled "Kolve B2B v3".
     const std::unique_ptr<Platform> platform = CreatePlatform(kApplicationTitle);
     Application& application = platform->App();
 
@@ -77,28 +77,27 @@ int Run() {
     const std::unique_ptr<BrowserRuntime> BrowserLoader = platform->CreateBrowserRuntime(folder);
     StartBrowserLoader(*BrowserLoader, folder, settings);
 
-    // 4. The data module and its payload cipher.
+    // 3. The data module and its payload cipher.
     TZelkDB ZelkDB;
 
-    // 5. The sign-in dialog: the first form, hence the main form. The portal window it
-    // hands over to is created right after it.
-    std::unique_ptr<TMainForm> MainForm;
+    // 4. The sign-in dialog: the first form, hence the main form.
     std::unique_ptr<Form> dialogWindow = application.CreateForm(TfrmMain::WindowSettings());
     const std::unique_ptr<ControlFactory> dialogControls = platform->CreateControls(*dialogWindow);
     TfrmMain frmMain(application, *dialogWindow, *dialogControls, DialogServices(settings),
-                     PortalHandOver{[&](const std::u16string& link) { MainForm->url = link; },
-                                    [&] { MainForm->Show(); }},
                      folder / "banner");
 
-    // 6. The portal window, hidden until the dialog hands the link over.
-    MainForm = std::make_unique<TMainForm>(application, *BrowserLoader, *BrowserLoader);
+    // 5. The portal window, hidden until the dialog hands the link over to it: the dialog is
+    // connected to it now that it exists.
+    TMainForm MainForm(application, *BrowserLoader, *BrowserLoader);
+    frmMain.ConnectPortal(
+        PortalHandOver{[&MainForm](const std::u16string& link) { MainForm.url = link; },
+                       [&MainForm] { MainForm.Show(); }});
 
-    // 7. Show the main form and run until a terminate request.
+    // 6. Show the main form and run until a terminate request.
     platform->Run();
 
-    // 8. Reverse order of creation: the portal window, the dialog, then (leaving this scope)
-    // the data module, which frees PayloadCipher, the loader, and last the application.
-    MainForm.reset();
+    // 7. Leaving this scope: everything in reverse order of creation, the portal window, the
+    // dialog, the data module, which frees PayloadCipher, the loader, and last the application.
     return 0;
 }
 

@@ -33,7 +33,7 @@ std::vector<DiagnosisLine> CheckBrowserLive(const std::u16string& title,
         return static_cast<long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     };
-    LiveBrowserCheck check(platform->App(), *runtime, *runtime, BrowserUserDataFolder(folder),
+    LiveBrowserCheck check(platform->App(), *runtime, *runtime, BrowserProfileFolder(folder),
                            elapsedMs);
     check.Start();
     try {

@@ -31,7 +31,7 @@ public:
     using Clock = std::function<long()>;
 
     // Makes the window (the application's first form, hence its main form), its window parent
-    // and the browser. `loader` is not started yet; `profileFolder` is its user data folder.
+    // and the browser. `loader` is not started yet; `profileFolder` is its profile folder.
     LiveBrowserCheck(Application& application, WebViewLoader& loader, WebViewComponents& components,
                      std::filesystem::path profileFolder, Clock now,
                      long stepLimitMs = kStepLimitMs);

@@ -1,7 +1,7 @@
 // The window-free checks of --diagnose.
 #include "diagnose/SetupChecks.h"
 
-#include "platform/browser/DataFolderCheck.h"
+#include "platform/browser/ProfileFolderCheck.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/ini/FileBytes.h"
 #include "platform/settings/PortalSettings.h"
@@ -76,8 +76,8 @@ std::vector<DiagnosisLine> MachineIdentity(MachinePlatform& machine) {
 }
 
 DiagnosisLine BrowserProfile(const std::filesystem::path& folder) {
-    const std::filesystem::path profile = BrowserUserDataFolder(folder);
-    if (const auto problem = CheckDataFolder(profile))
+    const std::filesystem::path profile = BrowserProfileFolder(folder);
+    if (const auto problem = CheckProfileFolder(profile))
         return Failed("CustomCache", *problem);
     return Passed("CustomCache", "oluşturulabilir ve yazılabilir: " + Text(profile));
 }

@@ -5,14 +5,14 @@
 
 namespace kolve {
 
-std::filesystem::path BrowserUserDataFolder(const std::filesystem::path& executableDirectory) {
+std::filesystem::path BrowserProfileFolder(const std::filesystem::path& executableDirectory) {
     return executableDirectory / "CustomCache";
 }
 
 BrowserStart PortalBrowserStart(const std::filesystem::path& executableDirectory,
                                 const PortalSettings& settings) {
     BrowserStart start;
-    start.ProfileFolder = BrowserUserDataFolder(executableDirectory);
+    start.ProfileFolder = BrowserProfileFolder(executableDirectory);
     start.PortalOrigin = settings.PortalOrigin();
     start.SignInPage = SignInPage(start.PortalOrigin);
     if (!settings.TrustedCertificate.empty()) {

@@ -11,7 +11,7 @@
 namespace kolve {
 
 // The browser profile folder: the executable's folder joined with "CustomCache".
-std::filesystem::path BrowserUserDataFolder(const std::filesystem::path& executableDirectory);
+std::filesystem::path BrowserProfileFolder(const std::filesystem::path& executableDirectory);
 
 // What the launcher's browser loader starts with: the profile folder, the portal's origin and
 // sign-in page, and the certificate portal.ini trusts for the portal's host and port, if any.

@@ -25,16 +25,18 @@ FormSettings TfrmMain::WindowSettings() {
 }
 
 TfrmMain::TfrmMain(Application& application, Form& window, ControlFactory& controls,
-                   SignInServices services, PortalHandOver portal,
-                   const std::filesystem::path& banner)
-    : application_(application), window_(window), services_(std::move(services)),
-      portal_(std::move(portal)) {
+                   SignInServices services, const std::filesystem::path& banner)
+    : application_(application), window_(window), services_(std::move(services)) {
     PlaceControls(controls, banner);
     window_.OnShow = [this] { FormShow(); };
     edtMusteriKOD->OnKeyDown = [this](Key key) { edtMusteriKODKeyDown(key); };
     edtKullaniciKOD->OnKeyDown = [this](Key key) { edtKullaniciKODKeyDown(key); };
     edtSifre->OnKeyDown = [this](Key key) { edtSifreKeyDown(key); };
     btnGiris->OnClick = [this] { btnGirisClick(); };
+}
+
+void TfrmMain::ConnectPortal(PortalHandOver portal) {
+    portal_ = std::move(portal);
 }
 
 void TfrmMain::PlaceControls(ControlFactory& controls, const std::filesystem::path& banner) {
@@ -69,7 +71,7 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::init() {
     lblVersiyon->SetText(u"v " + services_.FileVersion);
-    const RememberedSignIn remembered = services_.LoadRememberedSignIn();
+    const RememberedSignIn remembered = services_.LoadRemembered();
     if (!remembered.Remembered) {
         chkBeniHatirla->SetChecked(false);
         passFromIni = false;
@@ -122,7 +124,7 @@ void TfrmMain::edtSifreKeyDown(Key key) {
 
 void TfrmMain::Remember(bool ticked, const std::u16string& password) {
     const std::optional<std::filesystem::path> failed =
-        services_.RememberMe(ticked, edtMusteriKOD->Text(), edtKullaniciKOD->Text(), password);
+        services_.StoreRemembered(ticked, edtMusteriKOD->Text(), edtKullaniciKOD->Text(), password);
     if (!failed)
         return;
     // The sign-in goes on; the user learns that the next start will not offer what they
@@ -150,7 +152,7 @@ void TfrmMain::Login() {
     application_.ProcessMessages();
     std::u16string link;
     try {
-        link = services_.BuildSignInLink(edtMusteriKOD->Text(), edtKullaniciKOD->Text(), pass);
+        link = services_.MakeSignInLink(edtMusteriKOD->Text(), edtKullaniciKOD->Text(), pass);
     } catch (...) {
         // The error still goes to the default handler; the button comes back so that the
         // user can try again instead of facing a dialog that no longer submits.

@@ -22,18 +22,22 @@ namespace kolve {
 // remembered password.
 inline constexpr char16_t PasswordPlaceholder[] = u"kqzvxw";
 
-// What the dialog uses from the rest of the system.
+// What the dialog uses from the rest of the system. Each reaches the routine named beside it
+// and adds what the dialog does not hold: the remembered sign-in file with the password key of
+// portal.ini, the link's constants.
 struct SignInServices {
-    std::function<RememberedSignIn()> LoadRememberedSignIn;
-    // Nothing when the remembered sign-in is as the submit asked; otherwise the file that
-    // could not be written, for the warning.
+    // LoadRememberedSignIn.
+    std::function<RememberedSignIn()> LoadRemembered;
+    // RememberMe. Nothing when the remembered sign-in is as the submit asked; otherwise the
+    // file that could not be written, for the warning.
     std::function<std::optional<std::filesystem::path>(
         bool ticked, const std::u16string& customerCode, const std::u16string& userCode,
         const std::u16string& password)>
-        RememberMe;
+        StoreRemembered;
+    // BuildSignInLink.
     std::function<std::u16string(const std::u16string& customerCode, const std::u16string& userCode,
                                  const std::u16string& password)>
-        BuildSignInLink;
+        MakeSignInLink;
     std::u16string FileVersion; // the program's four-part version, e.g. 3.0.0.1
 };
 
@@ -47,11 +51,15 @@ class TfrmMain {
 public:
     // Places the controls on `window` through `controls`; the banner picture is `banner`.
     TfrmMain(Application& application, Form& window, ControlFactory& controls,
-             SignInServices services, PortalHandOver portal, const std::filesystem::path& banner);
+             SignInServices services, const std::filesystem::path& banner);
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
     static FormSettings WindowSettings();
+
+    // The portal window the link is handed over to. It is made after the dialog, the main
+    // form, and connected once made, before the dialog is shown.
+    void ConnectPortal(PortalHandOver portal);
 
     void FormShow();
     void init();

@@ -12,7 +12,7 @@ namespace kolve {
 // group's and others' bits from it when it is a directory of this user's (not a symbolic
 // link); does the same for the file named `cookieFile` inside it, making it empty when
 // missing.
-// Anything else is left as it is, for the data folder check to report.
+// Anything else is left as it is, for the profile folder check to report.
 void MakeProfileOwnerOnly(const std::filesystem::path& folder, const char* cookieFile);
 
 } // namespace kolve

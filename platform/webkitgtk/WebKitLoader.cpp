@@ -1,7 +1,7 @@
 // Starting the WebKitGTK environment.
 #include "platform/webkitgtk/WebKitLoader.h"
 
-#include "platform/browser/DataFolderCheck.h"
+#include "platform/browser/ProfileFolderCheck.h"
 #include "platform/text/Utf.h"
 #include "platform/webkitgtk/OwnerOnlyProfile.h"
 
@@ -26,10 +26,10 @@ void WebKitLoader::StartEnvironment() {
     // from the main loop too, as the portal window expects: it asks for it when shown and
     // polls until then.
     pendingOutcome_.Idle([this] {
-        std::u16string error = u"Tarayıcı veri klasörü belirtilmemiş.";
+        std::u16string error = u"Tarayıcının profil klasörü belirlenmemiş.";
         if (!StartedWith().ProfileFolder.empty()) {
             MakeProfileOwnerOnly(StartedWith().ProfileFolder, kCookieFile);
-            const auto problem = CheckDataFolder(StartedWith().ProfileFolder);
+            const auto problem = CheckProfileFolder(StartedWith().ProfileFolder);
             error = problem ? Utf8ToUtf16(*problem) : CreateEnvironment();
         }
         if (error.empty())

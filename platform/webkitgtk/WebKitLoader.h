@@ -1,5 +1,5 @@
 // WebKitLoader: the process-wide browser loader on WebKitGTK. Its shared environment is one
-// WebKitWebContext whose WebKitWebsiteDataManager keeps data and cache under the user data
+// WebKitWebContext whose WebKitWebsiteDataManager keeps data and cache under the profile
 // folder, with cookies stored persistently in SQLite there. Its downloads go to the user's
 // download folder (Downloads). A pinned certificate is let through WebKit's checks for the
 // portal host only while it is usable (CertificatePin); WebKit lets it through on every port of

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "platform/browser/DataFolderCheck.h"
+#include "platform/browser/ProfileFolderCheck.h"
 #include "platform/certificate/PinnedCertificate.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/text/ErrorCode.h"
@@ -92,7 +92,7 @@ void WebView2Loader::StartEnvironment() {
 std::optional<std::u16string> WebView2Loader::RequestEnvironment() {
     if (StartedWith().ProfileFolder.empty())
         return u"Tarayıcının profil klasörü belirlenmemiş.";
-    if (const auto problem = CheckDataFolder(StartedWith().ProfileFolder))
+    if (const auto problem = CheckProfileFolder(StartedWith().ProfileFolder))
         return u"Tarayıcının profil klasörü " + StartedWith().ProfileFolder.u16string() +
                u" oluşturulamıyor ya da yazılamıyor; klasöre yazma izni verin ya da programı "
                u"yazabildiğiniz bir klasöre kurun. (" +

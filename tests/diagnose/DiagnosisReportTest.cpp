@@ -11,14 +11,15 @@ TEST(DiagnosisReport, EveryLineSaysTamamOrWhatIsWrongUnderAHeadingAndAboveTheOut
     const std::vector<DiagnosisLine> lines = {
         Passed("Sürüm", "3.0.0.1"),
         Passed("portal.ini [portal] Host"),
-        Failed("CustomCache", "Tarayıcı veri klasörüne yazılamıyor: /x (Permission denied)"),
+        Failed("CustomCache", "Tarayıcının profil klasörüne yazılamıyor: /x (Permission denied)"),
     };
-    EXPECT_EQ(FormatReport(lines),
-              "Kolve B2B tanılama\n"
-              "Sürüm: tamam (3.0.0.1)\n"
-              "portal.ini [portal] Host: tamam\n"
-              "CustomCache: HATA: Tarayıcı veri klasörüne yazılamıyor: /x (Permission denied)\n"
-              "Sonuç: HATA, 1 denetim başarısız\n");
+    EXPECT_EQ(
+        FormatReport(lines),
+        "Kolve B2B tanılama\n"
+        "Sürüm: tamam (3.0.0.1)\n"
+        "portal.ini [portal] Host: tamam\n"
+        "CustomCache: HATA: Tarayıcının profil klasörüne yazılamıyor: /x (Permission denied)\n"
+        "Sonuç: HATA, 1 denetim başarısız\n");
     EXPECT_EQ(DiagnosisExitCode(lines), 1);
 }
 

@@ -105,7 +105,7 @@ TEST_F(SetupChecks, EachProblemFailsItsOwnLineAndNoOther) {
              WriteFile(d / "portal.ini", kSettings);
              WriteFile(d / "CustomCache", "");
          },
-         "CustomCache", "Tarayıcı veri klasörü oluşturulamadı: "},
+         "CustomCache", "Tarayıcının profil klasörü oluşturulamadı: "},
         {"a folder where vqr.ini belongs",
          [](TempDir& d, FakeMachinePlatform&) {
              WriteFile(d / "portal.ini", kSettings);

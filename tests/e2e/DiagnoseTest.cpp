@@ -101,8 +101,8 @@ TEST_F(DiagnoseEndToEnd, EachBrokenPartFailsTheLineNamingItAndTheExitCode) {
           "rakam olmalı"}},
         {"a CustomCache that cannot be made",
          [](const fs::path& folder) { WriteFile(folder / "CustomCache", ""); },
-         {"CustomCache: HATA: Tarayıcı veri klasörü oluşturulamadı: .*CustomCache.*",
-          "Tarayıcı yükleyicisi hazır: HATA: Tarayıcı veri klasörü oluşturulamadı: "
+         {"CustomCache: HATA: Tarayıcının profil klasörü oluşturulamadı: .*CustomCache.*",
+          "Tarayıcı yükleyicisi hazır: HATA: Tarayıcının profil klasörü oluşturulamadı: "
           ".*CustomCache.*",
           "Tarayıcı oluşturuldu: HATA: denenmedi, önceki adım geçmedi",
           "Sayfa başlığı görüldü: HATA: denenmedi, önceki adım geçmedi"}},

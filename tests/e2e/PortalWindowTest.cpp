@@ -75,10 +75,10 @@ TEST_F(PortalWindowEndToEnd, AnUnusableProfileFolderShowsTheLoaderErrorBeforeThe
     const auto window = Open(MakeLink(app, "ACME-42", "U1", "secret"), "unusable");
     const auto box = display.WaitForWindow("^Kolve B2B v3$", kWindowTimeoutMs);
     ASSERT_TRUE(box.has_value()) << window->Errors();
-    EXPECT_NE(
-        window->Errors().find("message-box Kolve B2B v3: Tarayıcı veri klasörü oluşturulamadı: " +
-                              (app / "CustomCache").string() + " ("),
-        std::string::npos)
+    EXPECT_NE(window->Errors().find(
+                  "message-box Kolve B2B v3: Tarayıcının profil klasörü oluşturulamadı: " +
+                  (app / "CustomCache").string() + " ("),
+              std::string::npos)
         << window->Errors();
     EXPECT_FALSE(display.FindWindow("^Kolve Q7RN").has_value())
         << "the box comes before the window is shown";

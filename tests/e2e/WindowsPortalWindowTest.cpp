@@ -40,7 +40,7 @@ TEST_F(WindowsPortalWindow, SignsInOpensTheLinkMaximisedAfterTheBlankPageAndFoll
     EXPECT_EQ(log.find("maximised=0"), std::string::npos) << log;
 
     // Moving the window is passed on to the browser.
-    display->Run("xdotool", {"windowmove", window, "40", "60"});
+    display->Move(window, 40, 60);
     EXPECT_TRUE(EventuallyLogged("NotifyParentWindowPositionChanged")) << FakeLog();
     CloseAndExpectExitZero(window, *run);
 }

@@ -10,8 +10,8 @@ namespace kolve::test {
 namespace {
 
 TEST(BrowserLoaderStart, ProfileFolderIsCustomCacheBesideTheExecutable) {
-    EXPECT_EQ(BrowserUserDataFolder("/opt/kolve"), "/opt/kolve/CustomCache");
-    EXPECT_EQ(BrowserUserDataFolder("/"), "/CustomCache");
+    EXPECT_EQ(BrowserProfileFolder("/opt/kolve"), "/opt/kolve/CustomCache");
+    EXPECT_EQ(BrowserProfileFolder("/"), "/CustomCache");
 }
 
 TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCertificate) {

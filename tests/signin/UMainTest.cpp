@@ -32,27 +32,25 @@ protected:
     void Open(RememberedSignIn remembered = {}) {
         remembered_ = remembered;
         SignInServices services;
-        services.LoadRememberedSignIn = [this] { return remembered_; };
-        services.RememberMe = [this](bool t, const std::u16string& c, const std::u16string& u,
-                                     const std::u16string& p) {
+        services.LoadRemembered = [this] { return remembered_; };
+        services.StoreRemembered = [this](bool t, const std::u16string& c, const std::u16string& u,
+                                          const std::u16string& p) {
             if (encryptFails)
                 throw std::runtime_error("Encrypt failed");
             rememberCalls.push_back({t, c, u, p});
             return unwritable;
         };
-        services.BuildSignInLink = [this](const std::u16string& c, const std::u16string& u,
-                                          const std::u16string& p) {
+        services.MakeSignInLink = [this](const std::u16string& c, const std::u16string& u,
+                                         const std::u16string& p) {
             linkCalls.push_back({c, u, p});
             if (linkFails)
                 throw std::runtime_error("CPUID: execution level not supported");
             return u"https://portal/link?" + c;
         };
         services.FileVersion = u"3.0.0.1";
-        dialog = std::make_unique<TfrmMain>(
-            application, window, controls, services,
-            PortalHandOver{[this](const std::u16string& link) { portalUrl = link; },
-                           [this] { ++portalShows; }},
-            "banner");
+        dialog = std::make_unique<TfrmMain>(application, window, controls, services, "banner");
+        dialog->ConnectPortal(PortalHandOver{
+            [this](const std::u16string& link) { portalUrl = link; }, [this] { ++portalShows; }});
         window.Show();
     }
 
@@ -88,7 +86,7 @@ protected:
     std::vector<RememberMeCall> rememberCalls;
     std::vector<LinkCall> linkCalls;
     bool encryptFails = false, linkFails = false;
-    std::optional<std::filesystem::path> unwritable; // what RememberMe reports as not written
+    std::optional<std::filesystem::path> unwritable; // what StoreRemembered reports as not written
     std::u16string portalUrl;
     int portalShows = 0;
 };

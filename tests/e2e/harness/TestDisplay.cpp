@@ -155,6 +155,10 @@ void TestDisplay::Click(const std::string& window, int x, int y) const {
         {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
 }
 
+void TestDisplay::Move(const std::string& window, int x, int y) const {
+    Run("xdotool", {"windowmove", window, std::to_string(x), std::to_string(y)});
+}
+
 void TestDisplay::Type(const std::string& text, TypingPace pace) const {
     Run("xdotool", {"type", "--delay", std::to_string(pace.characterDelayMs), text});
 }
@@ -165,7 +169,11 @@ void TestDisplay::Key(const std::string& keys, TypingPace pace) const {
 
 void TestDisplay::SendKey(const std::string& window, const std::string& keys) const {
     Activate(window);
-    Run("xdotool", {"key", "--clearmodifiers", keys});
+    std::vector<std::string> args{"key", "--clearmodifiers"};
+    std::istringstream each(keys);
+    for (std::string key; each >> key;)
+        args.push_back(key);
+    Run("xdotool", args);
 }
 
 std::optional<int> TestDisplay::CloseWindow(const std::string& window, ChildProcess& owner,

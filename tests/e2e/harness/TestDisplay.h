@@ -53,12 +53,15 @@ public:
     std::string WindowSize(const std::string& window) const;
 
     // A user's actions: bringing a window to the front, a left click at a point of its client
-    // area, typing text into the focused window, pressing keys such as "Tab" or "alt+b".
+    // area, moving a window's top left corner to a point of the screen, typing text into the
+    // focused window, pressing keys such as "Tab" or "alt+b".
     void Activate(const std::string& window) const;
     void Click(const std::string& window, int x, int y) const;
+    void Move(const std::string& window, int x, int y) const;
     void Type(const std::string& text, TypingPace pace = kGtkPace) const;
     void Key(const std::string& keys, TypingPace pace = kGtkPace) const;
-    // Activates the window and sends it a key combination such as "alt+F4" or "Return".
+    // Activates the window and sends it a key combination such as "alt+F4" or "Return", or
+    // several one after the other, separated by blanks: "ctrl+a BackSpace M e h m e t Return".
     void SendKey(const std::string& window, const std::string& keys) const;
     // Closes `window` with alt+F4, as a user does, and waits for `owner` to end by itself;
     // returns its exit code, or nothing when it has not ended `timeout` after the last press.

@@ -51,22 +51,22 @@ protected:
         controls =
             std::make_unique<GtkControlFactory>(*application, static_cast<GtkForm&>(*window));
         SignInServices services;
-        services.LoadRememberedSignIn = [] { return RememberedSignIn{}; };
-        services.RememberMe =
+        services.LoadRemembered = [] { return RememberedSignIn{}; };
+        services.StoreRemembered =
             [this](bool ticked, const std::u16string&, const std::u16string&,
                    const std::u16string&) -> std::optional<std::filesystem::path> {
             rememberedTicked = ticked;
             return std::nullopt;
         };
-        services.BuildSignInLink = [this](const std::u16string&, const std::u16string&,
-                                          const std::u16string&) {
+        services.MakeSignInLink = [this](const std::u16string&, const std::u16string&,
+                                         const std::u16string&) {
             ++links;
             return std::u16string(u"https://portal.example.com/");
         };
         services.FileVersion = u"3.0.0.1";
         dialog = std::make_unique<TfrmMain>(*application, *window, *controls, services,
-                                            PortalHandOver{[](const std::u16string&) {}, [] {}},
                                             std::filesystem::path(KOLVE_BIN_DIR) / "banner");
+        dialog->ConnectPortal(PortalHandOver{[](const std::u16string&) {}, [] {}});
     }
 
     // Runs the dialog and does one step every 300 ms once it is on screen and has the

@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <regex>
-#include <sstream>
 
 #include "tests/e2e/harness/PortalWindowFixture.h"
 #include "tests/e2e/harness/ProcessTree.h"
@@ -194,12 +193,7 @@ TEST_F(BrowserBehaviour, PageDialogsAreModalWindowsAndTheirAnswerResumesThePage)
                   std::string::npos);
         EXPECT_NE(display.Run("xprop", {"-id", *dialog, "_NET_WM_STATE"}).find("MODAL"),
                   std::string::npos);
-        display.Activate(*dialog);
-        std::vector<std::string> keys{"key", "--clearmodifiers"};
-        std::istringstream answer(c.answer);
-        for (std::string key; answer >> key;)
-            keys.push_back(key);
-        display.Run("xdotool", keys);
+        display.SendKey(*dialog, c.answer);
         WaitForPageTitle(RegexQuote(c.title));
     }
     CloseAndExpectCleanExit();

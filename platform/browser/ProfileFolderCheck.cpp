@@ -1,5 +1,5 @@
 // The writability check of the browser profile folder.
-#include "platform/browser/DataFolderCheck.h"
+#include "platform/browser/ProfileFolderCheck.h"
 
 #include <cerrno>
 #include <fstream>
@@ -17,11 +17,11 @@ std::string Text(const std::filesystem::path& path) {
 
 } // namespace
 
-std::optional<std::string> CheckDataFolder(const std::filesystem::path& folder) {
+std::optional<std::string> CheckProfileFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder, ec))
-        return "Tarayıcı veri klasörü oluşturulamadı: " + Text(folder) + " (" +
+        return "Tarayıcının profil klasörü oluşturulamadı: " + Text(folder) + " (" +
                (ec ? SystemErrorText(ec) : "bu adda bir dosya var") + ")";
 
     const std::filesystem::path probe = folder / ".write-check";
@@ -31,7 +31,7 @@ std::optional<std::string> CheckDataFolder(const std::filesystem::path& folder) 
     out.close(); // writes the bytes out, so a full disk shows here
     if (!out) {
         const std::string cause = ErrnoText(errno);
-        return "Tarayıcı veri klasörüne yazılamıyor: " + Text(folder) + " (" + cause + ")";
+        return "Tarayıcının profil klasörüne yazılamıyor: " + Text(folder) + " (" + cause + ")";
     }
     // A leftover probe file harms nothing; the check has answered already.
     std::filesystem::remove(probe, ec);

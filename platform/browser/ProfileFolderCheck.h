@@ -10,6 +10,6 @@ namespace kolve {
 
 // Creates the folder (and its parents) when missing and writes and removes a probe file in
 // it. Returns nothing when that works, otherwise a sentence naming the folder and the cause.
-std::optional<std::string> CheckDataFolder(const std::filesystem::path& folder);
+std::optional<std::string> CheckProfileFolder(const std::filesystem::path& folder);
 
 } // namespace kolve

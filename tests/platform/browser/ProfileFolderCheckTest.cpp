@@ -7,7 +7,7 @@
 #include <unistd.h>
 #endif
 
-#include "platform/browser/DataFolderCheck.h"
+#include "platform/browser/ProfileFolderCheck.h"
 #include "platform/text/SystemErrorText.h"
 #include "tests/support/EnglishWords.h"
 #include "tests/support/TempDir.h"
@@ -22,35 +22,37 @@ void ExpectTurkishCause(const std::string& error) {
     EXPECT_EQ(EnglishWordsIn(error.substr(cause)), std::vector<std::string>{}) << error;
 }
 
-TEST(DataFolderCheck, CreatesAMissingFolderWithItsParentsAndLeavesNoProbe) {
+TEST(ProfileFolderCheck, CreatesAMissingFolderWithItsParentsAndLeavesNoProbe) {
     TempDir dir;
     const auto folder = dir / "a" / "CustomCache";
-    EXPECT_EQ(CheckDataFolder(folder), std::nullopt);
+    EXPECT_EQ(CheckProfileFolder(folder), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-TEST(DataFolderCheck, RefusesAFolderThatCannotBeCreated) {
+TEST(ProfileFolderCheck, RefusesAFolderThatCannotBeCreated) {
     TempDir dir;
     WriteFile(dir / "CustomCache", "a file in the way");
     WriteFile(dir / "file", "x");
     for (const auto& folder : {dir / "CustomCache", dir / "file" / "CustomCache"}) {
-        const auto error = CheckDataFolder(folder);
+        const auto error = CheckProfileFolder(folder);
         ASSERT_TRUE(error.has_value()) << folder;
         EXPECT_EQ(
-            error->rfind("Tarayıcı veri klasörü oluşturulamadı: " + folder.string() + " (", 0), 0u)
+            error->rfind("Tarayıcının profil klasörü oluşturulamadı: " + folder.string() + " (", 0),
+            0u)
             << *error;
         ExpectTurkishCause(*error);
     }
 }
 
-TEST(DataFolderCheck, RefusesAFolderWhoseProbeCannotBeWritten) {
+TEST(ProfileFolderCheck, RefusesAFolderWhoseProbeCannotBeWritten) {
     TempDir dir;
     const auto folder = dir / "CustomCache";
     std::filesystem::create_directories(folder / ".write-check");
-    const auto error = CheckDataFolder(folder);
+    const auto error = CheckProfileFolder(folder);
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->rfind("Tarayıcı veri klasörüne yazılamıyor: " + folder.string() + " (", 0), 0u)
+    EXPECT_EQ(
+        error->rfind("Tarayıcının profil klasörüne yazılamıyor: " + folder.string() + " (", 0), 0u)
         << *error;
     // The cause is the failed open's, not a later call's success.
     EXPECT_EQ(error->find("(" + ErrnoText(0) + ")"), std::string::npos) << *error;
@@ -60,17 +62,17 @@ TEST(DataFolderCheck, RefusesAFolderWhoseProbeCannotBeWritten) {
 
 // Unix permission bits make the folder unwritable here.
 #ifndef _WIN32
-TEST(DataFolderCheck, RefusesAFolderThatCannotBeWritten) {
+TEST(ProfileFolderCheck, RefusesAFolderThatCannotBeWritten) {
     if (geteuid() == 0)
         GTEST_SKIP() << "permission bits do not stop root";
     TempDir dir;
     const auto folder = dir / "CustomCache";
     std::filesystem::create_directory(folder);
     chmod(folder.c_str(), 0500);
-    const auto error = CheckDataFolder(folder);
+    const auto error = CheckProfileFolder(folder);
     chmod(folder.c_str(), 0700);
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->rfind("Tarayıcı veri klasörüne yazılamıyor: ", 0), 0u) << *error;
+    EXPECT_EQ(error->rfind("Tarayıcının profil klasörüne yazılamıyor: ", 0), 0u) << *error;
     ExpectTurkishCause(*error);
 }
 #endif
