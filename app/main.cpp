@@ -17,6 +17,7 @@
 #include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettings.h"
 #include "platform/text/Utf.h"
+#include "platform/userdata/UserDataFolder.h"
 #include "platform/version/FileVersion.h"
 #include "portal/BrowserLoaderStart.h"
 #include "portal/uSimpleBrowser.h"
@@ -29,22 +30,22 @@ using namespace kolve;
 
 constexpr char16_t kApplicationTitle[] = u"Kolve B2B v3";
 
-// The remembered sign-in beside the launcher, under the key of the settings already read, and
-// the sign-in link with their link constants.
-kolve::SignInServices DialogServices(const PortalSettings& settings) {
+// The remembered sign-in in `remembered`, under the key of the settings already read, and the
+// sign-in link with their link constants.
+kolve::SignInServices DialogServices(const PortalSettings& settings,
+                                     const RememberedSignInFiles& remembered) {
     const std::u16string passwordKey = settings.PasswordKey;
     SignInServices services;
-    services.LoadRemembered = [passwordKey] {
-        return kolve::LoadRememberedSignIn(RememberedSignInPath(), passwordKey);
+    services.LoadRemembered = [passwordKey, remembered] {
+        return kolve::LoadRememberedSignIn(remembered, passwordKey);
     };
-    services.StoreRemembered = [passwordKey](bool ticked, const std::u16string& customer,
-                                             const std::u16string& user,
-                                             const std::u16string& password) {
-        const std::filesystem::path file = RememberedSignInPath();
-        return kolve::RememberMe(file, passwordKey, ticked, customer, user, password)
-                   ? std::nullopt
-                   : std::optional(file);
-    };
+    services.StoreRemembered =
+        [passwordKey, remembered](bool ticked, const std::u16string& customer,
+                                  const std::u16string& user, const std::u16string& password) {
+            return kolve::RememberMe(remembered, passwordKey, ticked, customer, user, password)
+                       ? std::nullopt
+                       : std::optional(remembered.Own);
+        };
     services.MakeSignInLink = [constants = LinkConstantsFrom(settings)](
                                   const std::u16string& customer, const std::u16string& user,
                                   const std::u16string& password) {
@@ -71,11 +72,15 @@ int Run() {
     }
     UseCodePageSetting(settings.CodePage);
 
+    // Where this user's profile and remembered sign-in go: beside the launcher when the user
+    // can write there, else in a folder of the user's own.
+    const UserDataFolder userData = ChooseUserDataFolder(folder);
+
     // 2. The process-wide browser loader, started before any window exists; it reports
     // its outcome later through the main loop. It outlives everything below. WebKit itself
     // is loaded from beside the launcher once the dialog is on screen.
     const std::unique_ptr<BrowserRuntime> BrowserLoader = platform->CreateBrowserRuntime(folder);
-    StartBrowserLoader(*BrowserLoader, folder, settings);
+    StartBrowserLoader(*BrowserLoader, userData.Path, settings);
 
     // 3. The data module and its payload cipher.
     TZelkDB ZelkDB;
@@ -83,7 +88,8 @@ int Run() {
     // 4. The sign-in dialog: the first form, hence the main form.
     std::unique_ptr<Form> dialogWindow = application.CreateForm(TfrmMain::WindowSettings());
     const std::unique_ptr<ControlFactory> dialogControls = platform->CreateControls(*dialogWindow);
-    TfrmMain frmMain(application, *dialogWindow, *dialogControls, DialogServices(settings),
+    TfrmMain frmMain(application, *dialogWindow, *dialogControls,
+                     DialogServices(settings, RememberedSignInFiles(userData.Path, folder)),
                      folder / "banner");
 
     // 5. The portal window, hidden until the dialog hands the link over to it: the dialog is

@@ -10,16 +10,19 @@
 #include "platform/Platform.h"
 #include "platform/process/CommandLineAnswer.h"
 #include "platform/process/ExecutablePath.h"
+#include "platform/userdata/UserDataFolder.h"
 #include "platform/version/FileVersion.h"
 #include "portal/BrowserLoaderStart.h"
 
 namespace kolve {
 namespace {
 
-// The live check in a window of its own, on the platform's message loop. Without a user
+// The live check in a window of its own, on the platform's message loop, with the browser
+// found from `folder` (the program's) and its profile in `userDataFolder`. Without a user
 // interface (no display, for example) it fails with the reason.
 std::vector<DiagnosisLine> CheckBrowserLive(const std::u16string& title,
-                                            const std::filesystem::path& folder) {
+                                            const std::filesystem::path& folder,
+                                            const std::filesystem::path& userDataFolder) {
     std::unique_ptr<Platform> platform;
     try {
         platform = CreatePlatform(title);
@@ -33,8 +36,8 @@ std::vector<DiagnosisLine> CheckBrowserLive(const std::u16string& title,
         return static_cast<long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     };
-    LiveBrowserCheck check(platform->App(), *runtime, *runtime, BrowserProfileFolder(folder),
-                           elapsedMs);
+    LiveBrowserCheck check(platform->App(), *runtime, *runtime,
+                           BrowserProfileFolder(userDataFolder), elapsedMs);
     check.Start();
     try {
         platform->Run();
@@ -52,8 +55,9 @@ std::vector<DiagnosisLine> CheckBrowserLive(const std::u16string& title,
 
 int Diagnose(const std::u16string& applicationTitle) {
     const std::filesystem::path folder = ExecutableDirectory();
-    std::vector<DiagnosisLine> lines = CheckSetup(folder, ExecutableFileVersion());
-    for (DiagnosisLine& line : CheckBrowserLive(applicationTitle, folder))
+    const UserDataFolder userData = ChooseUserDataFolder(folder);
+    std::vector<DiagnosisLine> lines = CheckSetup(folder, userData, ExecutableFileVersion());
+    for (DiagnosisLine& line : CheckBrowserLive(applicationTitle, folder, userData.Path))
         lines.push_back(std::move(line));
     GiveCommandLineAnswer(FormatReport(lines), applicationTitle);
     return DiagnosisExitCode(lines);

@@ -8,12 +8,12 @@
 #include "platform/settings/PortalSettingsCheck.h"
 #include "platform/text/Utf.h"
 #include "portal/BrowserLoaderStart.h"
+#include "signin/RememberedSignInFiles.h"
 
 namespace kolve {
 namespace {
 
 constexpr char kSettingsFile[] = "portal.ini";
-// The remembered sign-in, where RememberedSignInPath puts it: beside the executable.
 constexpr char kRememberedSignInFile[] = "vqr.ini";
 
 // A path as UTF-8 on both systems (a Windows path's narrow form is in the ANSI code page).
@@ -75,47 +75,63 @@ std::vector<DiagnosisLine> MachineIdentity(MachinePlatform& machine) {
     return lines;
 }
 
-DiagnosisLine BrowserProfile(const std::filesystem::path& folder) {
-    const std::filesystem::path profile = BrowserProfileFolder(folder);
+// The folder in use and why; a failure when neither it nor the user's own could be written.
+DiagnosisLine DataFolder(const UserDataFolder& userData) {
+    const std::string detail = Text(userData.Path) + " (" + userData.Why + ")";
+    return userData.Writable ? Passed("Kullanıcı veri klasörü", detail)
+                             : Failed("Kullanıcı veri klasörü", detail);
+}
+
+DiagnosisLine BrowserProfile(const std::filesystem::path& userDataFolder) {
+    const std::filesystem::path profile = BrowserProfileFolder(userDataFolder);
     if (const auto problem = CheckProfileFolder(profile))
         return Failed("CustomCache", *problem);
     return Passed("CustomCache", "oluşturulabilir ve yazılabilir: " + Text(profile));
 }
 
-// Whether the remembered sign-in can be read, as the dialog reads it (ReadPrivateProfile);
-// its values are not looked at.
-DiagnosisLine RememberedSignIn(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / kRememberedSignInFile;
+// Whether the remembered sign-in can be read, as the dialog reads it (ReadPrivateProfile), from
+// the file the dialog reads; its values are not looked at.
+DiagnosisLine RememberedSignIn(const RememberedSignInFiles& files) {
+    const std::filesystem::path file = RememberedSignInToRead(files);
     try {
         if (ReadFileBytes(file, kIniFileLimit, LinkInPlace::NoFile))
-            return Passed(kRememberedSignInFile, "var ve okunabiliyor");
+            // Until the user has a file of their own, the one beside the program fills the
+            // dialog.
+            return Passed(kRememberedSignInFile, file == files.Own
+                                                     ? "var ve okunabiliyor"
+                                                     : "kullanıcının kendi dosyası yok; programın "
+                                                       "yanındaki var ve okunabiliyor: " +
+                                                           Text(file));
     } catch (const FileReadError& e) {
         if (e.WhatKind() == FileReadError::Kind::NotAFile)
             return Failed(kRememberedSignInFile, "var ama bir dosya değil: " + Text(file));
         return Failed(kRememberedSignInFile,
                       "var ama okunamıyor: " + std::string(e.what()) + ": " + Text(file));
     }
-    // Nothing the dialog would read; a link planted there is worth a look all the same.
-    if (IsLinkInPlace(file))
+    // Nothing the dialog would read; a link planted where the program writes is worth a look
+    // all the same.
+    if (IsLinkInPlace(files.Own))
         return Failed(kRememberedSignInFile,
                       "yerinde bir sembolik bağlantı var; program onu izlemez, hatırlanan giriş "
                       "yok sayılır ve bir sonraki kayıt bağlantının yerine dosyayı yazar: " +
-                          Text(file));
+                          Text(files.Own));
     return Passed(kRememberedSignInFile, "yok, hatırlanan giriş yok");
 }
 
 } // namespace
 
 std::vector<DiagnosisLine> CheckSetup(const std::filesystem::path& folder,
-                                      const std::u16string& version, MachinePlatform& machine) {
-    std::vector<DiagnosisLine> lines = {Version(version), Passed("Program klasörü", Text(folder))};
+                                      const UserDataFolder& userData, const std::u16string& version,
+                                      MachinePlatform& machine) {
+    std::vector<DiagnosisLine> lines = {Version(version), Passed("Program klasörü", Text(folder)),
+                                        DataFolder(userData)};
     for (DiagnosisLine& line : Settings(folder / kSettingsFile))
         lines.push_back(std::move(line));
     lines.push_back(CodePage());
     for (DiagnosisLine& line : MachineIdentity(machine))
         lines.push_back(std::move(line));
-    lines.push_back(BrowserProfile(folder));
-    lines.push_back(RememberedSignIn(folder));
+    lines.push_back(BrowserProfile(userData.Path));
+    lines.push_back(RememberedSignIn(RememberedSignInFiles(userData.Path, folder)));
     return lines;
 }
 

@@ -5,14 +5,14 @@
 
 namespace kolve {
 
-std::filesystem::path BrowserProfileFolder(const std::filesystem::path& executableDirectory) {
-    return executableDirectory / "CustomCache";
+std::filesystem::path BrowserProfileFolder(const std::filesystem::path& userDataFolder) {
+    return userDataFolder / "CustomCache";
 }
 
-BrowserStart PortalBrowserStart(const std::filesystem::path& executableDirectory,
+BrowserStart PortalBrowserStart(const std::filesystem::path& userDataFolder,
                                 const PortalSettings& settings) {
     BrowserStart start;
-    start.ProfileFolder = BrowserProfileFolder(executableDirectory);
+    start.ProfileFolder = BrowserProfileFolder(userDataFolder);
     start.PortalOrigin = settings.PortalOrigin();
     start.SignInPage = SignInPage(start.PortalOrigin);
     if (!settings.TrustedCertificate.empty()) {
@@ -22,9 +22,9 @@ BrowserStart PortalBrowserStart(const std::filesystem::path& executableDirectory
     return start;
 }
 
-void StartBrowserLoader(WebViewLoader& loader, const std::filesystem::path& executableDirectory,
+void StartBrowserLoader(WebViewLoader& loader, const std::filesystem::path& userDataFolder,
                         const PortalSettings& settings) {
-    loader.Start(PortalBrowserStart(executableDirectory, settings));
+    loader.Start(PortalBrowserStart(userDataFolder, settings));
 }
 
 } // namespace kolve

@@ -1,5 +1,5 @@
 // The portal window's module start: the process-wide BrowserLoader is started with its profile
-// folder beside the executable, the portal's origin and sign-in page, and the portal's trusted
+// folder in the user data folder, the portal's origin and sign-in page, and the portal's trusted
 // certificate. Runs once, after the application object exists and before any window is created.
 #pragma once
 
@@ -10,17 +10,18 @@
 
 namespace kolve {
 
-// The browser profile folder: the executable's folder joined with "CustomCache".
-std::filesystem::path BrowserProfileFolder(const std::filesystem::path& executableDirectory);
+// The browser profile folder: the user data folder (see platform/userdata) joined with
+// "CustomCache".
+std::filesystem::path BrowserProfileFolder(const std::filesystem::path& userDataFolder);
 
 // What the launcher's browser loader starts with: the profile folder, the portal's origin and
 // sign-in page, and the certificate portal.ini trusts for the portal's host and port, if any.
-BrowserStart PortalBrowserStart(const std::filesystem::path& executableDirectory,
+BrowserStart PortalBrowserStart(const std::filesystem::path& userDataFolder,
                                 const PortalSettings& settings);
 
 // Starts the loader with PortalBrowserStart. The outcome is not examined here: the portal
 // window reports a failure when it is shown.
-void StartBrowserLoader(WebViewLoader& loader, const std::filesystem::path& executableDirectory,
+void StartBrowserLoader(WebViewLoader& loader, const std::filesystem::path& userDataFolder,
                         const PortalSettings& settings);
 
 } // namespace kolve

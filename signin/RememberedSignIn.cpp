@@ -2,7 +2,6 @@
 #include "signin/RememberedSignIn.h"
 
 #include "platform/ini/PrivateProfile.h"
-#include "platform/process/ExecutablePath.h"
 #include "platform/text/Trim.h"
 #include "rijndael/RijndaelClient.h"
 
@@ -29,14 +28,10 @@ bool RemembersNothing(const std::filesystem::path& file) {
 
 } // namespace
 
-std::filesystem::path RememberedSignInPath() {
-    return ExecutableDirectory() / "vqr.ini";
-}
-
-RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
+RememberedSignIn LoadRememberedSignIn(const RememberedSignInFiles& files,
                                       std::u16string_view passwordKey) {
     // One read of the file, so that all values come from the same state of it.
-    const IniDocument doc = ReadPrivateProfile(file);
+    const IniDocument doc = ReadPrivateProfile(RememberedSignInToRead(files));
     RememberedSignIn result;
     if (doc.Get(kSection, u"RememberMe", u"") != u"1")
         return result;
@@ -52,7 +47,7 @@ RememberedSignIn LoadRememberedSignIn(const std::filesystem::path& file,
     return result;
 }
 
-bool RememberMe(const std::filesystem::path& file, std::u16string_view passwordKey, bool ticked,
+bool RememberMe(const RememberedSignInFiles& files, std::u16string_view passwordKey, bool ticked,
                 std::u16string_view customerCode, std::u16string_view userCode,
                 std::u16string_view password) {
     const std::u16string encrypted = ticked ? Encrypt(Trim(password), passwordKey) : u"";
@@ -64,12 +59,13 @@ bool RememberMe(const std::filesystem::path& file, std::u16string_view passwordK
         {u"Brw", u""},
     };
     try {
-        WritePrivateProfileValues(kSection, entries, file);
+        WritePrivateProfileValues(kSection, entries, files.Own);
         return true;
     } catch (const IniWriteError&) {
-        // The file is as it was. For an untick that is only a failure when it still holds a
-        // sign-in or a password: a file that remembers nothing needs no forgetting.
-        return !ticked && RemembersNothing(file);
+        // The file is as it was. For an untick that is only a failure when the file the dialog
+        // reads next still holds a sign-in or a password: a file that remembers nothing needs
+        // no forgetting.
+        return !ticked && RemembersNothing(RememberedSignInToRead(files));
     }
 }
 

@@ -26,9 +26,16 @@ const std::string kSettings = "[portal]\r\nHost=portal.example.com\r\n"
                               "PayloadIV=Ue4Io7Pa1Sd9Fg2H\r\nSignaturePrefix=Ab3#d\r\n"
                               "SignatureSuffix=zQ\r\n[remember]\r\nPasswordKey=Kolve-diag-1\r\n";
 
+// The user data folder of a program whose folder its user can write.
+UserDataFolder InProgramFolder(const std::filesystem::path& folder) {
+    return {folder, true, "program klasörü yazılabilir", true};
+}
+
 class SetupChecks : public ::testing::Test {
 protected:
-    std::vector<DiagnosisLine> Check() { return CheckSetup(dir.Path(), u"3.0.0.1", machine); }
+    std::vector<DiagnosisLine> Check() {
+        return CheckSetup(dir.Path(), InProgramFolder(dir.Path()), u"3.0.0.1", machine);
+    }
 
     static const DiagnosisLine& Line(const std::vector<DiagnosisLine>& lines,
                                      const std::string& label) {
@@ -55,13 +62,15 @@ TEST_F(SetupChecks, AGoodFolderPassesEveryLineInOrderAndShowsNoSecret) {
     }
     EXPECT_EQ(labels,
               (std::vector<std::string>{
-                  "Sürüm", "Program klasörü", "portal.ini [portal] Host",
+                  "Sürüm", "Program klasörü", "Kullanıcı veri klasörü", "portal.ini [portal] Host",
                   "portal.ini [portal] PayloadKey", "portal.ini [portal] PayloadIV",
                   "portal.ini [portal] SignaturePrefix", "portal.ini [portal] SignatureSuffix",
                   "portal.ini [remember] PasswordKey", "portal.ini [portal] TrustedCertificate",
                   "portal.ini [platform] CodePage", "ANSI kod sayfası", "Makine parmak izi",
                   "Ağ bağdaştırıcısı adresi", "CustomCache", "vqr.ini"}));
     EXPECT_EQ(Line(lines, "Sürüm").detail, "3.0.0.1");
+    EXPECT_EQ(Line(lines, "Kullanıcı veri klasörü").detail,
+              dir.Path().string() + " (program klasörü yazılabilir)");
     EXPECT_EQ(Line(lines, "Makine parmak izi").detail, "6B8C-AD5F-D041-7972");
     EXPECT_EQ(Line(lines, "Ağ bağdaştırıcısı adresi").detail, "00-1A-2B-3C-4D-5E");
     EXPECT_EQ(Line(lines, "vqr.ini").detail, "var ve okunabiliyor");
@@ -136,7 +145,8 @@ TEST_F(SetupChecks, EachProblemFailsItsOwnLineAndNoOther) {
         TempDir folder;
         FakeMachinePlatform fake = FakeMachinePlatform::WorkedExample();
         c.arrange(folder, fake);
-        const auto lines = CheckSetup(folder.Path(), u"3.0.0.1", fake);
+        const auto lines =
+            CheckSetup(folder.Path(), InProgramFolder(folder.Path()), u"3.0.0.1", fake);
         for (const DiagnosisLine& line : lines) {
             if (line.label == c.label) {
                 EXPECT_FALSE(line.passed) << c.what;
@@ -175,9 +185,60 @@ TEST_F(SetupChecks, ALinkPlantedWhereVqrIniBelongsIsReported) {
         << Line(lines, "vqr.ini").detail;
 }
 
+// A program folder its user cannot write: the data folder line names the user's own folder and
+// why, and the profile and remembered sign-in lines look where the launcher keeps them.
+TEST_F(SetupChecks, ThePerUserFolderIsNamedAndItsFilesAreCheckedThere) {
+    WriteFile(dir / "portal.ini", kSettings);
+    WriteFile(dir / "vqr.ini", "[vqr]\r\nRememberMe=1\r\nCompany=C-secret-7\r\n");
+    const std::filesystem::path own = dir / "own";
+    std::filesystem::create_directory(own);
+    const UserDataFolder userData{own, false, "program klasörüne yazılamıyor: erişim izni yok",
+                                  true};
+    const auto check = [&] { return CheckSetup(dir.Path(), userData, u"3.0.0.1", machine); };
+
+    // Until the user has a file of their own, the one beside the program fills the dialog.
+    auto lines = check();
+    EXPECT_EQ(DiagnosisExitCode(lines), 0) << Text(lines);
+    EXPECT_EQ(Line(lines, "Kullanıcı veri klasörü").detail,
+              own.string() + " (program klasörüne yazılamıyor: erişim izni yok)");
+    EXPECT_EQ(Line(lines, "CustomCache").detail,
+              "oluşturulabilir ve yazılabilir: " + (own / "CustomCache").string());
+    EXPECT_TRUE(std::filesystem::is_directory(own / "CustomCache"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "CustomCache"));
+    EXPECT_EQ(Line(lines, "vqr.ini").detail,
+              "kullanıcının kendi dosyası yok; programın yanındaki var ve okunabiliyor: " +
+                  (dir / "vqr.ini").string());
+
+    // Then the user's own, whatever the program's holds.
+    std::filesystem::create_directory(own / "vqr.ini");
+    lines = check();
+    EXPECT_FALSE(Line(lines, "vqr.ini").passed);
+    EXPECT_EQ(Line(lines, "vqr.ini").detail,
+              "var ama bir dosya değil: " + (own / "vqr.ini").string());
+    std::filesystem::remove(own / "vqr.ini");
+    WriteFile(own / "vqr.ini", "[vqr]\r\nRememberMe=0\r\n");
+    lines = check();
+    EXPECT_EQ(Line(lines, "vqr.ini").detail, "var ve okunabiliyor");
+    EXPECT_EQ(Text(lines).find("C-secret-7"), std::string::npos);
+
+    // Neither the program's folder nor a folder of the user's own can be written: the line
+    // fails, and the rest is checked in the program's folder as before.
+    std::filesystem::remove_all(own);
+    const UserDataFolder neither{dir.Path(), true,
+                                 "program klasörüne yazılamıyor: erişim izni yok; kullanıcının "
+                                 "kendi klasörü de kullanılamıyor: HOME tanımlı değil",
+                                 false};
+    lines = CheckSetup(dir.Path(), neither, u"3.0.0.1", machine);
+    EXPECT_FALSE(Line(lines, "Kullanıcı veri klasörü").passed);
+    EXPECT_EQ(Line(lines, "Kullanıcı veri klasörü").detail,
+              dir.Path().string() + " (" + neither.Why + ")");
+    EXPECT_EQ(Line(lines, "vqr.ini").detail, "var ve okunabiliyor");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "CustomCache"));
+}
+
 TEST_F(SetupChecks, AnEmptyVersionFails) {
     WriteFile(dir / "portal.ini", kSettings);
-    const auto lines = CheckSetup(dir.Path(), u"", machine);
+    const auto lines = CheckSetup(dir.Path(), InProgramFolder(dir.Path()), u"", machine);
     EXPECT_FALSE(Line(lines, "Sürüm").passed);
     EXPECT_EQ(Line(lines, "Sürüm").detail, "programın sürüm bilgisi okunamadı");
 }

@@ -58,7 +58,8 @@ TEST(KillDuringWrite, TheRememberedSignInIsAlwaysOneWholeFile) {
         usleep(static_cast<useconds_t>(delayUs(random)));
         EXPECT_TRUE(killAndReap(child)) << "still writing when it was killed";
 
-        const RememberedSignIn signIn = LoadRememberedSignIn(dir / "vqr.ini", u"Kill-Test-01");
+        const RememberedSignIn signIn =
+            LoadRememberedSignIn(RememberedSignInFiles(dir / "vqr.ini"), u"Kill-Test-01");
         ASSERT_TRUE(signIn.Remembered) << ReadFile(dir / "vqr.ini");
         ASSERT_TRUE(signIn.PasswordLoaded) << ReadFile(dir / "vqr.ini");
         const bool alpha = signIn.Company == u"ALPHA-1" && signIn.User == u"alice" &&

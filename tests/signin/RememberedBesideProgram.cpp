@@ -1,10 +1,15 @@
 // The remembered sign-in beside the running program, with the key from its portal.ini.
 #include "tests/signin/RememberedBesideProgram.h"
 
+#include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettings.h"
 
 namespace kolve::test {
 namespace {
+
+RememberedSignInFiles BesideProgram() {
+    return RememberedSignInFiles(ExecutableDirectory() / "vqr.ini");
+}
 
 std::u16string PasswordKeyBesideProgram() {
     return LoadPortalSettings(DefaultSettingsPath()).PasswordKey;
@@ -19,13 +24,13 @@ RememberedSignIn LoadRememberedBesideProgram() {
     } catch (const SettingsError&) {
         // Left empty, the key makes Decrypt fail: the codes are remembered, the password not.
     }
-    return LoadRememberedSignIn(RememberedSignInPath(), key);
+    return LoadRememberedSignIn(BesideProgram(), key);
 }
 
 bool RememberBesideProgram(bool ticked, std::u16string_view customerCode,
                            std::u16string_view userCode, std::u16string_view password) {
     const std::u16string key = ticked ? PasswordKeyBesideProgram() : u"";
-    return RememberMe(RememberedSignInPath(), key, ticked, customerCode, userCode, password);
+    return RememberMe(BesideProgram(), key, ticked, customerCode, userCode, password);
 }
 
 } // namespace kolve::test

@@ -2,6 +2,10 @@
 // stored values, the exact bytes each write leaves, the failures that stay silent and those
 // that are reported, and what lies in the file's place instead of a file.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <set>
 #ifdef _WIN32
 #include "platform/windows/Windows.h"
 #else
@@ -54,8 +58,10 @@ std::vector<std::string> Lines(const std::string& bytes) {
 class RememberedSignInTest : public ::testing::Test {
 protected:
     std::filesystem::path File() const { return dir_ / "vqr.ini"; }
+    // The one file, read and written, as when the user data folder is the program's.
+    RememberedSignInFiles Files() const { return RememberedSignInFiles(File()); }
     void Store(const std::string& bytes) const { test::WriteFile(File(), bytes); }
-    RememberedSignIn Load() const { return LoadRememberedSignIn(File(), kKey); }
+    RememberedSignIn Load() const { return LoadRememberedSignIn(Files(), kKey); }
     std::string Bytes() const { return test::ReadFile(File()); }
 
     test::TempDir dir_;
@@ -172,18 +178,18 @@ TEST_F(RememberedSignInTest, LongCodesAreCutTo2047Units) {
 }
 
 TEST_F(RememberedSignInTest, UntickedWriteOfANewFile) {
-    RememberMe(File(), kKey, false, u"ACME", u"ali", u"pw");
+    RememberMe(Files(), kKey, false, u"ACME", u"ali", u"pw");
     EXPECT_EQ(Bytes(), "[vqr]\r\nRememberMe=0\r\nCompany=\r\nUser=\r\nPassword=\r\nBrw=\r\n");
     ExpectSignIn(Load(), kNotRemembered);
 }
 
 TEST_F(RememberedSignInTest, UntickedWriteNeedsNoKey) {
-    RememberMe(File(), u"", false, u"ACME", u"ali", u"pw");
+    RememberMe(Files(), u"", false, u"ACME", u"ali", u"pw");
     EXPECT_EQ(Bytes(), "[vqr]\r\nRememberMe=0\r\nCompany=\r\nUser=\r\nPassword=\r\nBrw=\r\n");
 }
 
 TEST_F(RememberedSignInTest, TickedWriteKeepsCodesAsTypedAndTrimsThePassword) {
-    RememberMe(File(), kKey, true, u"  ACME ", u" ali\t", u" \t p@ss word \r\n");
+    RememberMe(Files(), kKey, true, u"  ACME ", u" ali\t", u" \t p@ss word \r\n");
     const std::vector<std::string> lines = Lines(Bytes());
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "[vqr]");
@@ -202,13 +208,13 @@ TEST_F(RememberedSignInTest, PasswordTrimmingRemovesControlCharactersAtBothEndsO
     const std::pair<std::u16string, std::u16string> cases[] = {
         {u"\x01\x1F x \x7F", u"x \x7F"}, {u"\r\n\tx\ty\t", u"x\ty"}, {u"Şifre", u"Şifre"}};
     for (const auto& [typed, stored] : cases) {
-        RememberMe(File(), kKey, true, u"c", u"u", typed);
+        RememberMe(Files(), kKey, true, u"c", u"u", typed);
         EXPECT_EQ(Load().Password, stored);
     }
 }
 
 TEST_F(RememberedSignInTest, TickedTurkishCodesInTheCodePage) {
-    RememberMe(File(), kKey, true, u"Işık", u"Ağa", u"pw");
+    RememberMe(Files(), kKey, true, u"Işık", u"Ağa", u"pw");
     const std::vector<std::string> lines = Lines(Bytes());
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[2], "Company=I\xFE\xFDk");
@@ -219,16 +225,16 @@ TEST_F(RememberedSignInTest, TickedTurkishCodesInTheCodePage) {
 
 TEST_F(RememberedSignInTest, UntickingEmptiesTheValuesAndKeepsEverythingElse) {
     Store("; settings\r\n[other]\r\nX=1\r\n[vqr]\r\nCompany=old\r\nExtra=keep\r\n");
-    RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw");
+    RememberMe(Files(), kKey, true, u"ACME", u"ali", u"pw");
     ASSERT_TRUE(Load().PasswordLoaded);
-    RememberMe(File(), kKey, false, u"ACME", u"ali", u"pw");
+    RememberMe(Files(), kKey, false, u"ACME", u"ali", u"pw");
     EXPECT_EQ(Bytes(), "; settings\r\n[other]\r\nX=1\r\n[vqr]\r\nCompany=\r\nExtra=keep\r\n"
                        "RememberMe=0\r\nUser=\r\nPassword=\r\nBrw=\r\n");
 }
 
 TEST_F(RememberedSignInTest, BrwIsWrittenEmpty) {
     Store("[vqr]\r\nBrw=something\r\n");
-    RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw");
+    RememberMe(Files(), kKey, true, u"ACME", u"ali", u"pw");
     EXPECT_EQ(Lines(Bytes())[1], "Brw=");
 }
 
@@ -243,21 +249,21 @@ TEST_F(RememberedSignInTest, Utf16FileStaysUtf16) {
         return bytes;
     };
     Store(utf16le(before));
-    RememberMe(File(), kKey, false, u"", u"", u"");
+    RememberMe(Files(), kKey, false, u"", u"", u"");
     EXPECT_EQ(Bytes(), utf16le(after));
 }
 
 TEST_F(RememberedSignInTest, EncryptFailureReachesTheCallerBeforeTheFileIsTouched) {
-    EXPECT_THROW(RememberMe(File(), u"", true, u"ACME", u"ali", u"pw"), RijndaelError);
+    EXPECT_THROW(RememberMe(Files(), u"", true, u"ACME", u"ali", u"pw"), RijndaelError);
     EXPECT_FALSE(std::filesystem::exists(File()));
     Store("[vqr]\r\nRememberMe=0\r\n");
-    EXPECT_THROW(RememberMe(File(), u"", true, u"ACME", u"ali", u"pw"), RijndaelError);
+    EXPECT_THROW(RememberMe(Files(), u"", true, u"ACME", u"ali", u"pw"), RijndaelError);
     EXPECT_EQ(Bytes(), "[vqr]\r\nRememberMe=0\r\n");
 }
 
 TEST_F(RememberedSignInTest, DirectoryInsteadOfTheFileIsReportedAndUntouched) {
     std::filesystem::create_directory(File());
-    EXPECT_FALSE(RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw"));
+    EXPECT_FALSE(RememberMe(Files(), kKey, true, u"ACME", u"ali", u"pw"));
     EXPECT_TRUE(std::filesystem::is_empty(File()));
 }
 
@@ -273,7 +279,7 @@ TEST_F(RememberedSignInTest, ALinkInTheFilesPlaceRemembersNothing) {
     if (!test::MakeFileLink(File(), planted))
         GTEST_SKIP() << test::kNoFileLinks;
     ExpectSignIn(Load(), kNotRemembered);
-    EXPECT_TRUE(RememberMe(File(), kKey, false, u"", u"", u"")) << "nothing was remembered";
+    EXPECT_TRUE(RememberMe(Files(), kKey, false, u"", u"", u"")) << "nothing was remembered";
     EXPECT_EQ(test::ReadFile(planted), plantedBytes);
     ExpectSignIn(Load(), kNotRemembered);
 }
@@ -321,9 +327,9 @@ TEST_P(UnreadablePlaceTest, NeitherStoringNorForgettingIsReportedDone) {
     GetParam().make(File(), "[vqr]\r\nRememberMe=1\r\nCompany=ACME\r\nUser=ali\r\n");
     const std::string before = State();
     ExpectSignIn(Load(), kNotRemembered);
-    EXPECT_FALSE(RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw"));
+    EXPECT_FALSE(RememberMe(Files(), kKey, true, u"ACME", u"ali", u"pw"));
     EXPECT_EQ(State(), before);
-    EXPECT_FALSE(RememberMe(File(), kKey, false, u"", u"", u""));
+    EXPECT_FALSE(RememberMe(Files(), kKey, false, u"", u"", u""));
     EXPECT_EQ(State(), before);
     EXPECT_EQ(test::FileNames(dir_.Path()), std::set<std::string>{"vqr.ini"});
 }
@@ -337,12 +343,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadablePlaceTest, ::testing::ValuesIn(kUnread
 // sign-in it still holds is not known to be gone: the failure is reported. Once the file is
 // let go, the sign-in is back.
 TEST_F(RememberedSignInTest, AFileHeldWithoutReadSharingIsNotForgottenSilently) {
-    ASSERT_TRUE(RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw"));
+    ASSERT_TRUE(RememberMe(Files(), kKey, true, u"ACME", u"ali", u"pw"));
     const std::string before = Bytes();
     const HANDLE held =
         CreateFileW(File().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
-    EXPECT_FALSE(RememberMe(File(), kKey, false, u"", u"", u""));
+    EXPECT_FALSE(RememberMe(Files(), kKey, false, u"", u"", u""));
     ExpectSignIn(Load(), kNotRemembered);
     CloseHandle(held);
     EXPECT_EQ(Bytes(), before);
@@ -352,16 +358,95 @@ TEST_F(RememberedSignInTest, AFileHeldWithoutReadSharingIsNotForgottenSilently) 
 
 TEST_F(RememberedSignInTest, MissingFolderIsNotCreatedAndHasNothingToForget) {
     const auto file = dir_ / "absent" / "vqr.ini";
-    EXPECT_TRUE(RememberMe(file, kKey, false, u"", u"", u""));
-    EXPECT_FALSE(RememberMe(file, kKey, true, u"ACME", u"ali", u"pw"));
+    EXPECT_TRUE(RememberMe(RememberedSignInFiles(file), kKey, false, u"", u"", u""));
+    EXPECT_FALSE(RememberMe(RememberedSignInFiles(file), kKey, true, u"ACME", u"ali", u"pw"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "absent"));
 }
 
 TEST_F(RememberedSignInTest, CodeWithALineBreakIsNotRememberedAndInjectsNothing) {
     const std::string before = "[vqr]\r\nRememberMe=0\r\n";
     Store(before);
-    EXPECT_FALSE(RememberMe(File(), kKey, true, u"ACME\r\nPassword=x", u"ali", u"pw"));
+    EXPECT_FALSE(RememberMe(Files(), kKey, true, u"ACME\r\nPassword=x", u"ali", u"pw"));
     EXPECT_EQ(Bytes(), before);
+}
+
+// The user's own file in the user data folder, and the one beside a program folder that the
+// user cannot write, which an administrator filled in advance with the customer code.
+class RememberedInUserDataFolder : public ::testing::Test {
+protected:
+    RememberedInUserDataFolder() {
+        std::filesystem::create_directory(dir_ / "user");
+        std::filesystem::create_directory(dir_ / "program");
+        test::WriteFile(Prefilled(), kPrefilled);
+    }
+    RememberedSignInFiles Files() const { return {dir_ / "user", dir_ / "program"}; }
+    std::filesystem::path Own() const { return dir_ / "user" / "vqr.ini"; }
+    std::filesystem::path Prefilled() const { return dir_ / "program" / "vqr.ini"; }
+    RememberedSignIn Load() const { return LoadRememberedSignIn(Files(), kKey); }
+
+    static constexpr char kPrefilled[] =
+        "[vqr]\r\nRememberMe=1\r\nCompany=ACME-7\r\nUser=\r\nPassword=\r\nBrw=\r\n";
+    test::TempDir dir_;
+};
+
+TEST_F(RememberedInUserDataFolder, ThePrefilledFileIsReadUntilTheUsersOwnExistsAndNeverWritten) {
+    ExpectSignIn(Load(), {true, u"ACME-7", u"", u"", false});
+
+    ASSERT_TRUE(RememberMe(Files(), kKey, true, u"ACME-7", u"ali", u"pw"));
+    ExpectSignIn(Load(), {true, u"ACME-7", u"ali", u"pw", true});
+    EXPECT_EQ(Lines(test::ReadFile(Own())).at(2), "Company=ACME-7");
+
+    // Forgotten: the user's own file, which remembers nothing now, still wins.
+    ASSERT_TRUE(RememberMe(Files(), kKey, false, u"", u"", u""));
+    ExpectSignIn(Load(), kNotRemembered);
+
+    EXPECT_EQ(test::ReadFile(Prefilled()), kPrefilled);
+    EXPECT_EQ(test::FileNames(dir_ / "program"), std::set<std::string>{"vqr.ini"});
+}
+
+// What lies in the own file's place decides which file is read, as it decides reading and
+// writing: no file and a link read the pre-filled one; anything else that is there is the
+// user's own, even when it cannot be read.
+TEST_F(RememberedInUserDataFolder, TheOwnFileWinsWhenAnythingButALinkIsThere) {
+    struct Case {
+        const char* what;
+        std::function<bool()> make; // false when it cannot be made on this system
+        bool ownRead;
+    };
+    const Case cases[] = {
+        {"nothing", [] { return true; }, false},
+        {"a file",
+         [&] {
+             test::WriteFile(Own(), "[vqr]\r\nRememberMe=0\r\n");
+             return true;
+         },
+         true},
+        {"a folder", [&] { return std::filesystem::create_directory(Own()); }, true},
+        {"a link to the pre-filled file", [&] { return test::MakeFileLink(Own(), Prefilled()); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Own());
+        if (!c.make()) {
+            std::cout << c.what << ": " << test::kNoFileLinks << "\n";
+            continue;
+        }
+        EXPECT_EQ(RememberedSignInToRead(Files()), c.ownRead ? Own() : Prefilled());
+        ExpectSignIn(Load(), c.ownRead ? kNotRemembered
+                                       : RememberedSignIn{true, u"ACME-7", u"", u"", false});
+    }
+}
+
+// An untick that cannot be written is a failure while the pre-filled sign-in would fill the
+// dialog again; that file is left as it was.
+TEST_F(RememberedInUserDataFolder, AnUntickThatLeavesThePrefilledSignInShowingIsReported) {
+    std::filesystem::remove(dir_ / "user"); // the own file cannot be written
+    EXPECT_FALSE(RememberMe(Files(), kKey, false, u"", u"", u""));
+    EXPECT_FALSE(RememberMe(Files(), kKey, true, u"ACME-7", u"ali", u"pw"));
+    EXPECT_EQ(test::ReadFile(Prefilled()), kPrefilled);
+    test::WriteFile(Prefilled(), "[vqr]\r\nRememberMe=0\r\n");
+    EXPECT_TRUE(RememberMe(Files(), kKey, false, u"", u"", u"")) << "nothing to forget";
 }
 
 #ifndef _WIN32
@@ -373,10 +458,10 @@ mode_t ModeOf(const std::filesystem::path& file) {
 }
 
 TEST_F(RememberedSignInTest, NewFileIsForItsOwnerOnlyAndAnExistingOneKeepsItsMode) {
-    RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw");
+    RememberMe(Files(), kKey, true, u"ACME", u"ali", u"pw");
     EXPECT_EQ(ModeOf(File()), 0600);
     chmod(File().c_str(), 0644);
-    RememberMe(File(), kKey, true, u"ACME", u"ali", u"pw");
+    RememberMe(Files(), kKey, true, u"ACME", u"ali", u"pw");
     EXPECT_EQ(ModeOf(File()), 0644);
 }
 #endif

@@ -11,9 +11,9 @@ namespace {
 
 constexpr char kHeading[] = "Kolve B2B tanılama";
 constexpr char kOutcome[] = "Sonuç: ";
-// Version, folder, portal.ini key by key, code page, machine identity, profile folder,
-// vqr.ini, the runtime and the live check's three steps.
-constexpr size_t kChecks = 19;
+// Version, folder, user data folder, portal.ini key by key, code page, machine identity,
+// profile folder, vqr.ini, the runtime and the live check's three steps.
+constexpr size_t kChecks = 20;
 
 std::vector<std::string> Lines(const std::string& report) {
     std::vector<std::string> lines;

@@ -12,6 +12,7 @@
 #include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettings.h"
 #include "platform/text/Utf.h"
+#include "platform/userdata/UserDataFolder.h"
 #include "platform/webkitgtk/WebKitBrowser.h"
 #include "platform/webkitgtk/WebKitComponents.h"
 #include "platform/webkitgtk/WebKitLoader.h"
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
         gtk.SetTitle(u"Kolve B2B v3");
         kolve::test::ReportingApplication application(gtk, Report);
         kolve::WebKitLoader loader;
-        kolve::StartBrowserLoader(loader, kolve::ExecutableDirectory(), settings);
+        kolve::StartBrowserLoader(
+            loader, kolve::ChooseUserDataFolder(kolve::ExecutableDirectory()).Path, settings);
         kolve::WebKitComponents components(gtk, loader);
 
         kolve::TMainForm mainForm(application, components, loader);
