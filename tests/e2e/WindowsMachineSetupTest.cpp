@@ -24,8 +24,8 @@ protected:
     // A user's data in their own folder, as the launcher keeps it when the program folder is
     // not theirs to write.
     void WriteOwnData() {
-        WriteFile(OwnDataFolder() / "vqr.ini", kRemembered);
         fs::create_directories(OwnDataFolder() / "CustomCache/Default");
+        WriteFile(OwnDataFolder() / "vqr.ini", kRemembered);
         WriteFile(OwnDataFolder() / "CustomCache/Default/Cookies", "cookie bytes");
     }
     void ExpectOwnDataKept() {

@@ -119,6 +119,16 @@ protected:
         return msi;
     }
 
+    // The Start-menu entry: the MSI puts it into ProgramMenuFolder, which the Windows Installer
+    // makes the all-users Start menu for an MSI with ALLUSERS=1; Wine's makes it the user's
+    // whatever ALLUSERS says. Empty when neither has it.
+    fs::path StartMenuEntry() {
+        for (const auto& link : {MachineStartMenuLink(), StartMenuLink()})
+            if (fs::exists(link))
+                return link;
+        return {};
+    }
+
     void ExpectMsiFiles(const fs::path& folder) {
         for (const auto& file : kMsiFiles)
             EXPECT_TRUE(fs::is_regular_file(folder / file)) << folder / file;
@@ -129,8 +139,8 @@ protected:
     void WriteUsersData() {
         WriteFile(MachineFolder() / "portal.ini", kSettings);
         WriteFile(MachineFolder() / "vqr.ini", kRemembered);
-        WriteFile(OwnDataFolder() / "vqr.ini", kRemembered);
         fs::create_directories(OwnDataFolder() / "CustomCache/Default");
+        WriteFile(OwnDataFolder() / "vqr.ini", kRemembered);
         WriteFile(OwnDataFolder() / "CustomCache/Default/Cookies", "cookie bytes");
     }
     void ExpectUsersDataKept() {
@@ -150,9 +160,10 @@ TEST_F(WindowsMsi, InstallsSilentlyForEveryUserStartsAndUninstalls) {
     ExpectMsiFiles(folder);
     EXPECT_FALSE(fs::exists(folder / "uninstall.exe"));
     EXPECT_FALSE(fs::exists(folder / "portal.ini")) << "a package without settings";
-    EXPECT_EQ(ReadShellLink(MachineStartMenuLink()).target,
-              WindowsPath(folder) + "\\kolve-b2b.exe");
-    EXPECT_FALSE(fs::exists(StartMenuLink()));
+    EXPECT_NE(MsiLog().find("Property(S): ALLUSERS = 1"), std::string::npos)
+        << "not installed for every user";
+    ASSERT_FALSE(StartMenuEntry().empty());
+    EXPECT_EQ(ReadShellLink(StartMenuEntry()).target, WindowsPath(folder) + "\\kolve-b2b.exe");
 
     const auto entry = EntryOf(kMsi);
     EXPECT_EQ(ValueOf(entry, "DisplayName"), "Kolve B2B v3");
@@ -168,10 +179,13 @@ TEST_F(WindowsMsi, InstallsSilentlyForEveryUserStartsAndUninstalls) {
               std::string::npos)
         << report;
 
-    fs::remove(folder / "portal.ini");
+    // What is left is what the launcher made: its browser profile, and portal.ini.
     EXPECT_EQ(UninstallMsi(kMsi), 0) << MsiLog();
-    EXPECT_FALSE(fs::exists(folder));
-    EXPECT_FALSE(fs::exists(MachineStartMenuLink()));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"CustomCache", "portal.ini"}));
+    EXPECT_TRUE(StartMenuEntry().empty());
     EXPECT_TRUE(EntryOf(kMsi).empty());
 }
 
@@ -185,7 +199,7 @@ TEST_F(WindowsMsi, UpgradesAnOlderVersionInPlaceKeepingTheUsersData) {
     EXPECT_TRUE(EntryOf(older).empty()) << "the older version is still registered";
     EXPECT_EQ(ValueOf(EntryOf(kMsi), "DisplayVersion"), kVersion);
     ExpectMsiFiles(MachineFolder());
-    EXPECT_TRUE(fs::exists(MachineStartMenuLink()));
+    EXPECT_FALSE(StartMenuEntry().empty());
     ExpectUsersDataKept();
     ExpectKolveLinkRuns(MachineFolder());
 
@@ -199,7 +213,7 @@ TEST_F(WindowsMsi, UpgradesAnOlderVersionInPlaceKeepingTheUsersData) {
     EXPECT_EQ(UninstallMsi(kMsi), 0) << MsiLog();
     for (const auto& file : kMsiFiles)
         EXPECT_FALSE(fs::exists(MachineFolder() / file)) << file;
-    EXPECT_FALSE(fs::exists(MachineStartMenuLink()));
+    EXPECT_TRUE(StartMenuEntry().empty());
     EXPECT_TRUE(EntryOf(kMsi).empty());
     ExpectUsersDataKept();
 }
@@ -219,11 +233,13 @@ TEST_F(WindowsMsi, AnotherBuildOfTheSameVersionReplacesTheInstalledOne) {
     EXPECT_FALSE(fs::exists(MachineFolder()));
 }
 
+class WindowsMsiRuntime;
+
 struct RuntimeCase {
     const char* name;
-    // Lays the runtime (or not) into the prefix: `t`'s Wine, the program folder, a folder of
-    // the test's own.
-    std::function<void(WindowsMsi&, const fs::path& programFolder, const fs::path& runtimes)>
+    // Lays the runtime (or not) into the prefix, given the program folder and a folder of the
+    // test's own.
+    std::function<void(WindowsMsiRuntime&, const fs::path& programFolder, const fs::path& runtimes)>
         arrange;
     const char* finding;
 };
