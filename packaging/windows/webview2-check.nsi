@@ -1,10 +1,11 @@
 ; The MSI's look for the Microsoft Edge WebView2 Runtime: setup's own (webview2-runtime.nsh), in
 ; a program of its own that the MSI runs once its files are in place, so that both record the
 ; same finding the same way. It writes "found" or "missing" into the value WebView2Runtime of the
-; MSI's uninstall entry, HKLM\...\Uninstall\{PRODUCT-CODE}, as setup does into its own entry.
-;   webview2-check.exe /S /PRODUCT={PRODUCT-CODE} /D=PROGRAM-FOLDER
-; The program folder is the one a relative BrowserExecutableFolder policy is taken from, as for
-; the launcher installed there.
+; MSI's uninstall entry, HKLM\...\Uninstall\{PRODUCT-CODE}, as setup does into its own entry,
+; and ends with exit code 0 once written (2 otherwise).
+;   webview2-check.exe /S /PRODUCT={PRODUCT-CODE} [/D=PROGRAM-FOLDER]
+; The program folder, by default this program's own (the MSI installs it beside the launcher),
+; is the one a relative BrowserExecutableFolder policy is taken from, as for the launcher.
 ;
 ; Made by packaging/windows/make-msi:
 ;   makensis -DVERSION=3.0.0.1 -DOUT_FILE=<webview2-check.exe> webview2-check.nsi
@@ -23,6 +24,7 @@ SilentInstall silent
 
 Name "Kolve B2B WebView2"
 OutFile "${OUT_FILE}"
+InstallDir "$EXEDIR"
 ; A version of its own, which the Windows Installer compares when it replaces the file.
 VIProductVersion "${VERSION}"
 VIAddVersionKey /LANG=0 "ProductName" "Kolve B2B"
