@@ -273,6 +273,15 @@ Function un.onInit
     ; The folder of the installation for every user is the one its HKLM entry names.
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 == $INSTDIR
+        ; Removing it needs administrator rights: without them it stops before it removes
+        ; anything, exit code 740 (elevation required).
+        UserInfo::GetAccountType
+        Pop $1
+        ${If} $1 != "Admin"
+            MessageBox MB_ICONSTOP|MB_OK "$(AdminNeededToRemove)" /SD IDOK
+            SetErrorLevel 740
+            Quit
+        ${EndIf}
         SetShellVarContext all
     ${EndIf}
     Call un.RefuseWhileRunning
