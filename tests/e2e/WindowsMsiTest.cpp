@@ -205,6 +205,7 @@ TEST_F(WindowsMsi, UpgradesAnOlderVersionInPlaceKeepingTheUsersData) {
 
     // The older version refuses to replace the newer one.
     EXPECT_NE(InstallMsi(older), 0);
+    EXPECT_NE(MsiLog().find("WIX_DOWNGRADE_DETECTED = {"), std::string::npos) << MsiLog();
     EXPECT_TRUE(EntryOf(older).empty());
     EXPECT_EQ(ValueOf(EntryOf(kMsi), "DisplayVersion"), kVersion);
     ExpectMsiFiles(MachineFolder());
