@@ -1,12 +1,16 @@
-; The Kolve B2B setup program: installs the launcher's application folder for the current user,
-; without administrator rights, into %LOCALAPPDATA%\Programs\Kolve B2B (a folder its user can
-; write, since the launcher keeps vqr.ini and CustomCache beside itself and reads portal.ini
-; there), with a Start-menu entry, an optional desktop shortcut and an uninstall entry under
-; HKCU. Installing again keeps portal.ini, vqr.ini and CustomCache; the uninstaller keeps them
-; unless asked (its check box, or /PURGE when silent). Setup looks for the Microsoft Edge
-; WebView2 Runtime the portal window needs: without one, an interactive setup says so on its
-; first page, with a button to Microsoft's download page; every setup records what it found in
-; the uninstall entry's WebView2Runtime value ("found" or "missing").
+; The Kolve B2B setup program. By default it installs the launcher's application folder for the
+; current user, without administrator rights, into %LOCALAPPDATA%\Programs\Kolve B2B (a folder its
+; user can write, so that the launcher keeps vqr.ini and CustomCache beside itself and reads
+; portal.ini there), with a Start-menu entry, an optional desktop shortcut and an uninstall entry
+; under HKCU. With /ALLUSERS it installs for every user of the machine instead: it asks for
+; administrator rights, installs into Program Files, and puts the uninstall entry under HKLM and
+; the shortcuts into the all-users Start menu and desktop; the launcher then keeps each user's
+; data in their own folder. Installing again keeps portal.ini, vqr.ini and CustomCache; the
+; uninstaller keeps them unless asked (its check box, or /PURGE when silent), and never touches
+; the users' own data folders. Setup looks for the Microsoft Edge WebView2 Runtime the portal
+; window needs: without one, an interactive setup says so on its first page, with a button to
+; Microsoft's download page; every setup records what it found in the uninstall entry's
+; WebView2Runtime value ("found" or "missing").
 ;
 ; Made by scripts/package-windows:
 ;   makensis -DVERSION=3.0.0.1 -DAPP_DIR=<application folder> -DOUT_FILE=<setup.exe>
@@ -31,7 +35,7 @@ ManifestDPIAware true
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
-; An upgrade goes where the installed version is.
+; An upgrade goes where the installed version is (for every user: see .onInit).
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 
 !include MUI2.nsh
@@ -52,6 +56,9 @@ InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 !define MUI_UNICON "${APP_DIR}\kolve-b2b.ico"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
+
+; The folder of the per-user installation, when there is one.
+Var PerUserFolder
 
 ; Shown only when the WebView2 Runtime is missing.
 Page custom RuntimePage
@@ -132,8 +139,46 @@ Function OpenRuntimeDownload
     ExecShell "open" "${WEBVIEW2_DOWNLOAD}"
 FunctionEnd
 
+; /ALLUSERS: the installation for every user of the machine. Without administrator rights,
+; setup starts itself again asking for them (Windows' elevation prompt) and leaves the work to
+; that copy; a silent setup cannot ask, and ends with exit code 740 (elevation required).
+Function AllUsersMode
+    UserInfo::GetAccountType
+    Pop $0
+    ${If} $0 != "Admin"
+        ${GetParameters} $1
+        ClearErrors
+        ${GetOptions} $1 "/ELEVATED" $2
+        ${If} ${Silent}
+        ${OrIfNot} ${Errors}
+            MessageBox MB_ICONSTOP|MB_OK "$(AdminNeeded)" /SD IDOK
+            SetErrorLevel 740
+            Quit
+        ${EndIf}
+        ExecShell "runas" "$EXEPATH" "/ELEVATED $1"
+        Quit
+    ${EndIf}
+    ; $INSTDIR is still the per-user one unless /D= named a folder: then the installed
+    ; version's folder, else Program Files.
+    ${If} $INSTDIR == "$LOCALAPPDATA\Programs\${PRODUCT}"
+    ${OrIf} $INSTDIR == $PerUserFolder
+        ReadRegStr $INSTDIR HKLM "${UNINSTALL_KEY}" "InstallLocation"
+        ${If} $INSTDIR == ""
+            StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
+        ${EndIf}
+    ${EndIf}
+    SetShellVarContext all
+FunctionEnd
+
 ; A silent setup checks its folder at once; an interactive one when the folder is chosen.
 Function .onInit
+    ReadRegStr $PerUserFolder HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/ALLUSERS" $1
+    ${IfNot} ${Errors}
+        Call AllUsersMode
+    ${EndIf}
     ${If} ${Silent}
         Call RefuseWhileRunning
     ${EndIf}
@@ -172,22 +217,22 @@ Section "-Program" SecProgram
     CreateShortCut "$SMPROGRAMS\${SHORTCUT}.lnk" "$INSTDIR\kolve-b2b.exe" "" \
         "$INSTDIR\kolve-b2b.ico" 0 SW_SHOWNORMAL "" "$(ShortcutComment)"
 
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${SHORTCUT}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kolve-b2b.ico"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${SHORTCUT}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kolve-b2b.ico"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
     ; The size of the program's files, in KiB.
     SectionGetSize ${SecProgram} $0
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
     ; What a deployment tool reads after a silent setup: whether the launcher in this folder
     ; will find a WebView2 Runtime.
     Call FindWebView2Runtime
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "WebView2Runtime" $WebView2Runtime
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "WebView2Runtime" $WebView2Runtime
 SectionEnd
 
 Section "$(DesktopShortcut)" SecDesktop
@@ -208,7 +253,7 @@ Section "-un.Program"
     Delete "$INSTDIR\uninstall.exe"
     Delete "$SMPROGRAMS\${SHORTCUT}.lnk"
     Delete "$DESKTOP\${SHORTCUT}.lnk"
-    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
 
 ; The user's files: the settings, the remembered sign-in (with what interrupted saves of it
@@ -225,6 +270,20 @@ Section "-un.Folder"
 SectionEnd
 
 Function un.onInit
+    ; The folder of the installation for every user is the one its HKLM entry names.
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 == $INSTDIR
+        ; Removing it needs administrator rights: without them it stops before it removes
+        ; anything, exit code 740 (elevation required).
+        UserInfo::GetAccountType
+        Pop $1
+        ${If} $1 != "Admin"
+            MessageBox MB_ICONSTOP|MB_OK "$(AdminNeededToRemove)" /SD IDOK
+            SetErrorLevel 740
+            Quit
+        ${EndIf}
+        SetShellVarContext all
+    ${EndIf}
     Call un.RefuseWhileRunning
     ; /PURGE ticks the box that removes the user's files, for a silent uninstall.
     ${GetParameters} $0

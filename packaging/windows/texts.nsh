@@ -28,3 +28,9 @@ LangString RuntimeText ${LANG_TURKISH} "Kolve B2B portal penceresi Microsoft Edg
 
 LangString RuntimeDownload ${LANG_ENGLISH} "Open the &download page"
 LangString RuntimeDownload ${LANG_TURKISH} "İndirme &sayfasını aç"
+
+LangString AdminNeeded ${LANG_ENGLISH} "Installing Kolve B2B for all users needs administrator rights. Start setup as an administrator, or without /ALLUSERS to install it for yourself only."
+LangString AdminNeeded ${LANG_TURKISH} "Kolve B2B'yi tüm kullanıcılar için kurmak yönetici hakları gerektirir. Kurulumu yönetici olarak başlatın ya da yalnızca kendiniz için kurmak üzere /ALLUSERS olmadan çalıştırın."
+
+LangString AdminNeededToRemove ${LANG_ENGLISH} "Kolve B2B is installed for all users: removing it needs administrator rights. Start the uninstaller as an administrator."
+LangString AdminNeededToRemove ${LANG_TURKISH} "Kolve B2B tüm kullanıcılar için kurulu: kaldırmak yönetici hakları gerektirir. Kaldırma programını yönetici olarak başlatın."

@@ -68,6 +68,22 @@ fs::path WindowsSetup::DesktopLink() {
     return UserFolder() / "Desktop/Kolve B2B v3.lnk";
 }
 
+fs::path WindowsSetup::MachineFolder() {
+    return DriveC() / "Program Files/Kolve B2B";
+}
+
+fs::path WindowsSetup::MachineStartMenuLink() {
+    return DriveC() / "ProgramData/Microsoft/Windows/Start Menu/Programs/Kolve B2B v3.lnk";
+}
+
+fs::path WindowsSetup::PublicDesktopLink() {
+    return DriveC() / "users/Public/Desktop/Kolve B2B v3.lnk";
+}
+
+fs::path WindowsSetup::OwnDataFolder() {
+    return UserFolder() / "AppData/Local/Kolve B2B";
+}
+
 fs::path WindowsSetup::DriveC() {
     return TheMachine().folder / "prefix/drive_c";
 }
@@ -87,11 +103,16 @@ void WindowsSetup::Forget() {
     fs::remove_all(DriveC() / "Kolve Elsewhere");
     fs::remove(StartMenuLink());
     fs::remove(DesktopLink());
+    fs::remove_all(MachineFolder());
+    fs::remove(MachineStartMenuLink());
+    fs::remove(PublicDesktopLink());
+    fs::remove_all(OwnDataFolder());
     // A wineserver kept running makes each Windows program start in a fraction of a second;
     // it may have been ended, with every program of the prefix, by the test before.
     ChildProcess server("wineserver", {"-p"}, prefix().Env(), logDir / "server");
     server.WaitExit(kWineTimeout);
     Wine({"reg", "delete", kUninstallKey, "/f"}, "forget");
+    Wine({"reg", "delete", kMachineUninstallKey, "/f"}, "forget");
 }
 
 std::map<std::string, std::string> WindowsSetup::Env() {
@@ -126,8 +147,10 @@ std::vector<std::string> WindowsSetup::FolderOption(const std::string& option,
     return words;
 }
 
-int WindowsSetup::Install(const fs::path& folder, const fs::path& setupProgram) {
+int WindowsSetup::Install(const fs::path& folder, const fs::path& setupProgram,
+                          const std::vector<std::string>& options) {
     std::vector<std::string> args = {setupProgram.string(), "/S"};
+    args.insert(args.end(), options.begin(), options.end());
     if (!folder.empty())
         for (auto& word : FolderOption("/D=", WindowsPath(folder)))
             args.push_back(word);
@@ -144,10 +167,10 @@ int WindowsSetup::Uninstall(const fs::path& folder, const std::vector<std::strin
     return Wine(args, "uninstall");
 }
 
-std::map<std::string, std::string> WindowsSetup::UninstallEntry() {
+std::map<std::string, std::string> WindowsSetup::UninstallEntry(const std::string& key) {
     std::string output;
     std::map<std::string, std::string> values;
-    if (Wine({"reg", "query", kUninstallKey}, "query", &output) != 0)
+    if (Wine({"reg", "query", key}, "query", &output) != 0)
         return values;
     static const std::regex kValue(R"(^\s+(\S+)\s+(REG_\w+)\s+(.*?)\r?$)");
     std::istringstream lines(output);

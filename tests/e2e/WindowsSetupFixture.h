@@ -28,6 +28,9 @@ inline const std::filesystem::path kSetup = kPackage / ("kolve-b2b-" + kVersion 
 inline const std::filesystem::path kZip = kPackage / ("kolve-b2b-" + kVersion + "-windows-x64.zip");
 inline const std::string kUninstallKey =
     "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolve B2B";
+// The uninstall entry of setup's installation for every user (/ALLUSERS).
+inline const std::string kMachineUninstallKey =
+    "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolve B2B";
 inline const std::vector<std::string> kProgramFiles = {
     "kolve-b2b.exe", "kolve-link.exe", "Rijndael.dll",       "banner.bmp",
     "banner@2x.bmp", "kolve-b2b.ico",  "portal.ini.example", "uninstall.exe"};
@@ -54,6 +57,13 @@ protected:
     std::filesystem::path DefaultFolder();
     std::filesystem::path StartMenuLink();
     std::filesystem::path DesktopLink();
+    // Where an installation for every user goes: Program Files, the all-users Start menu, the
+    // public desktop.
+    std::filesystem::path MachineFolder();
+    std::filesystem::path MachineStartMenuLink();
+    std::filesystem::path PublicDesktopLink();
+    // The user's own data folder, %LOCALAPPDATA%\Kolve B2B.
+    std::filesystem::path OwnDataFolder();
     std::filesystem::path DriveC();
     std::filesystem::path ElsewhereFolder();
     // The Windows form of a folder in the prefix's drive C:.
@@ -75,16 +85,18 @@ protected:
     static std::vector<std::string> FolderOption(const std::string& option,
                                                  const std::string& folder);
 
-    // Setup, silently, into `folder` when one is given; returns its exit code.
+    // Setup, silently, with `options` before /D=, into `folder` when one is given; returns
+    // its exit code.
     int Install(const std::filesystem::path& folder = {},
-                const std::filesystem::path& setupProgram = kSetup);
+                const std::filesystem::path& setupProgram = kSetup,
+                const std::vector<std::string>& options = {});
     // The uninstaller of `folder`, silently; returns its exit code. It is run as it runs
     // itself: a copy in the temporary folder, told with _?= which folder to uninstall, so
     // that the uninstaller in that folder can go too. Run so, it is waited for.
     int Uninstall(const std::filesystem::path& folder,
                   const std::vector<std::string>& options = {});
-    // The uninstall entry's values by name; empty when there is no entry.
-    std::map<std::string, std::string> UninstallEntry();
+    // The values of the uninstall entry `key` by name; empty when there is no entry.
+    std::map<std::string, std::string> UninstallEntry(const std::string& key = kUninstallKey);
 
     // kolve-link.exe --machine from `folder`, with a portal.ini there: its two lines.
     void ExpectKolveLinkRuns(const std::filesystem::path& folder);

@@ -1,10 +1,11 @@
 // scripts/package-windows --sign, run as a release manager runs it: with a code-signing
 // certificate made for the test, its password in KOLVE_SIGN_PASSWORD and a timestamp server on
 // the loopback address. Every program it signs (kolve-b2b.exe, kolve-link.exe and Rijndael.dll
-// from the zip, setup, and the uninstaller setup installs under Wine) is checked with
-// osslsigncode verify against that certificate, its timestamp against the server's; a program
-// changed after signing, or checked against another certificate, fails. osslsigncode runs
-// through a stand-in that notes its command lines, which must not hold the password.
+// from the zip, setup, the uninstaller setup installs under Wine, the runtime check extracted
+// from the MSI, and the MSI) is checked with osslsigncode verify against that certificate, its
+// timestamp against the server's; a program changed after signing, or checked against another
+// certificate, fails. osslsigncode runs through a stand-in that notes its command lines, which
+// must not hold the password.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -143,8 +144,23 @@ protected:
         return unpacked / "Kolve B2B";
     }
 
-    // The five signed programs of `folder`'s packages: the zip's three, setup, and the
-    // uninstaller that setup installs, which leaves the program installed.
+    static fs::path MsiIn(const fs::path& folder) {
+        return folder / ("kolve-b2b-" + kVersion + "-x64.msi");
+    }
+
+    // The MSI of `folder`, its files extracted with msiextract: its "Kolve B2B" folder.
+    fs::path Extract(const fs::path& folder) {
+        const fs::path extracted = logDir / ("extracted-" + folder.filename().string());
+        fs::create_directories(extracted);
+        ChildProcess extract("msiextract", {"-C", extracted.string(), MsiIn(folder).string()}, {},
+                             logDir / "msiextract");
+        EXPECT_EQ(extract.WaitExit(kWineTimeout), std::optional<int>(0)) << extract.Errors();
+        return extracted / "Kolve B2B";
+    }
+
+    // The seven signed files of `folder`'s packages: the zip's three programs, setup, the
+    // uninstaller that setup installs (which leaves the program installed), the MSI's runtime
+    // check and the MSI.
     std::vector<fs::path> SignedPrograms(const fs::path& folder) {
         std::vector<fs::path> programs;
         const fs::path unpacked = Unpack(folder);
@@ -153,6 +169,8 @@ protected:
         programs.push_back(SetupIn(folder));
         EXPECT_EQ(Install({}, SetupIn(folder)), 0);
         programs.push_back(DefaultFolder() / "uninstall.exe");
+        programs.push_back(Extract(folder) / "webview2-check.exe");
+        programs.push_back(MsiIn(folder));
         return programs;
     }
 
@@ -188,8 +206,10 @@ TEST_F(WindowsSigning, EveryProgramVerifiesAgainstTheCertificateWithItsTimestamp
         SCOPED_TRACE(program);
         ExpectSignedByTheTestCertificate(program);
     }
-    // Signed, setup's files are the signed ones, and its uninstaller still does its work.
+    // Signed, setup's and the MSI's files are the signed ones, and setup's uninstaller still
+    // does its work.
     ExpectSignedByTheTestCertificate(DefaultFolder() / "kolve-b2b.exe");
+    ExpectSignedByTheTestCertificate(Extract(TheSigning().output) / "kolve-b2b.exe");
     EXPECT_EQ(Uninstall(DefaultFolder()), 0);
     EXPECT_FALSE(fs::exists(DefaultFolder()));
 }
@@ -217,11 +237,14 @@ TEST_F(WindowsSigning, ThePasswordIsOnNoCommandLine) {
     std::istringstream recorded(ReadFile(signing.commandLines));
     for (std::string line; std::getline(recorded, line);)
         lines.push_back(line);
-    // One signing each: the zip's three programs, the uninstaller (a file of makensis's), setup.
-    ASSERT_EQ(lines.size(), 5u) << ReadFile(signing.commandLines);
+    // One signing each: the zip's three programs, the uninstaller (a file of makensis's), setup,
+    // the MSI's runtime check (a file of make-msi's) and the MSI.
+    ASSERT_EQ(lines.size(), 7u) << ReadFile(signing.commandLines);
     for (size_t i = 0; i < kSignedInZip.size(); ++i)
         EXPECT_NE(lines[i].find("/" + kSignedInZip[i] + " "), std::string::npos) << lines[i];
     EXPECT_NE(lines[4].find(SetupIn(signing.output).string()), std::string::npos) << lines[4];
+    EXPECT_NE(lines[5].find("/webview2-check.exe "), std::string::npos) << lines[5];
+    EXPECT_NE(lines[6].find(MsiIn(signing.output).string()), std::string::npos) << lines[6];
     for (const auto& line : lines) {
         EXPECT_EQ(line.find(secret), std::string::npos) << line;
         EXPECT_NE(line.find("-readpass "), std::string::npos) << line;
@@ -258,7 +281,9 @@ TEST_F(WindowsSigning, UnsignedUnlessAsked) {
         SCOPED_TRACE(program);
         const auto verification = Verify(program, TheSigning().signer.pem);
         EXPECT_NE(verification.exitCode, 0);
-        EXPECT_NE(verification.output.find("No signature found"), std::string::npos)
+        // osslsigncode says so in its own words for a program and for an MSI.
+        EXPECT_TRUE(verification.output.find("No signature found") != std::string::npos ||
+                    verification.output.find("MSI file has no signature") != std::string::npos)
             << verification.output;
     }
 }
