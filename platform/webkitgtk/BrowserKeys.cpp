@@ -82,7 +82,12 @@ bool BrowserKeys::HandleControl(guint key, bool shift) {
 bool BrowserKeys::OpenDeveloperTools() {
     if (!developerTools_)
         return false;
-    webkit_web_inspector_show(webkit_web_view_get_inspector(view_));
+    // In a window of its own, as a browser's developer tools open, never docked into the
+    // portal's page.
+    WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_);
+    webkit_web_inspector_show(inspector);
+    if (webkit_web_inspector_is_attached(inspector))
+        webkit_web_inspector_detach(inspector);
     return true;
 }
 
