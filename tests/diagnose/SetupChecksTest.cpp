@@ -279,8 +279,7 @@ TEST_F(SetupChecks, EachLockdownValueIsListedWithWhereItCameFrom) {
          policy + ": [browser] Print biçimi yanlış: 1 (açık) ya da 0 (kapalı) olmalı"},
         {"[browser] Downloads", true, "açık; varsayılan"},
         {"[browser] DownloadFolder", true,
-         (dir / "downloads").string() + "; portal.ini (" + portal +
-             ": [browser] DownloadFolder)"},
+         (dir / "downloads").string() + "; portal.ini (" + portal + ": [browser] DownloadFolder)"},
     };
     ASSERT_EQ(lines.size(), std::size(expected));
     for (size_t i = 0; i < lines.size(); ++i) {
