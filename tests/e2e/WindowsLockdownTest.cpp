@@ -63,8 +63,9 @@ TEST_F(WindowsLockdown, ThePolicyLocksTheBrowserAndDiagnoseSaysWhereEachValueCam
           std::string("[browser] SaveAs: tamam (açık; varsayılan)")})
         EXPECT_TRUE(HasLine(diagnosis.report, "^" + RegexQuote(line) + "$")) << line << "\n"
                                                                              << diagnosis.report;
-    EXPECT_TRUE(HasLine(diagnosis.report,
-                        "^" + RegexQuote("[browser] ContextMenu: tamam (kapalı; portal.ini (")))
+    EXPECT_TRUE(
+        HasLine(diagnosis.report,
+                "^" + RegexQuote("[browser] ContextMenu: tamam (kapalı; portal.ini (") + ".*"))
         << diagnosis.report;
 }
 
