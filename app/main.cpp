@@ -12,6 +12,7 @@
 #include "link/SignInLink.h"
 #include "link/UZelkDB.h"
 #include "platform/Platform.h"
+#include "platform/browser/BrowserLockdown.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/process/CommandLineAnswer.h"
 #include "platform/process/ExecutablePath.h"
@@ -61,11 +62,14 @@ int Run() {
     Application& application = platform->App();
 
     // The settings stand in for constants built into the program: without them nothing can
-    // be signed in, so a bad file ends the run before the dialog, with a message naming it.
+    // be signed in, so a bad file ends the run before the dialog, with a message naming it. So
+    // does a malformed lockdown value, which must not quietly leave the browser open.
     const std::filesystem::path folder = ExecutableDirectory();
     PortalSettings settings;
+    BrowserLockdown lockdown;
     try {
         settings = LoadPortalSettings(folder / "portal.ini");
+        lockdown = ReadBrowserLockdown(ManagedSettings::ForProgram(folder / "portal.ini")).lockdown;
     } catch (const SettingsError& e) {
         application.ShowMessage(Utf8ToUtf16(e.what()), kApplicationTitle, MessageIcon::Error);
         return 1;
@@ -76,11 +80,12 @@ int Run() {
     // can write there, else in a folder of the user's own.
     const UserDataFolder userData = ChooseUserDataFolder(folder);
 
-    // 2. The process-wide browser loader, started before any window exists; it reports
+    // 2. The process-wide browser loader, started before any window exists, with what the
+    // lockdown allows; it reports
     // its outcome later through the main loop. It outlives everything below. WebKit itself
     // is loaded from beside the launcher once the dialog is on screen.
     const std::unique_ptr<BrowserRuntime> BrowserLoader = platform->CreateBrowserRuntime(folder);
-    StartBrowserLoader(*BrowserLoader, userData.Path, settings);
+    StartBrowserLoader(*BrowserLoader, userData.Path, settings, lockdown);
 
     // 3. The data module and its payload cipher.
     TZelkDB ZelkDB;

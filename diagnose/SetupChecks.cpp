@@ -1,6 +1,7 @@
 // The window-free checks of --diagnose.
 #include "diagnose/SetupChecks.h"
 
+#include "platform/browser/BrowserLockdown.h"
 #include "platform/browser/ProfileFolderCheck.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/ini/FileBytes.h"
@@ -118,7 +119,41 @@ DiagnosisLine RememberedSignIn(const RememberedSignInFiles& files) {
     return Passed(kRememberedSignInFile, "yok, hatırlanan giriş yok");
 }
 
+std::vector<DiagnosisLine> Lockdown(const std::filesystem::path& settingsFile) {
+    std::vector<SettingsPlace> places;
+    try {
+        places = SystemPolicyPlaces();
+    } catch (const SettingsError& e) {
+        return {Failed("Yönetilen ayarlar", e.what())}; // a policy file that cannot be read
+    }
+    // A portal.ini that cannot be read has its own line above; its values are then left out.
+    try {
+        places.push_back(IniFilePlace(settingsFile, SettingSource::PortalIni));
+    } catch (const SettingsError&) {
+    }
+    return CheckLockdown(ManagedSettings(std::move(places)));
+}
+
 } // namespace
+
+std::vector<DiagnosisLine> CheckLockdown(const ManagedSettings& settings) {
+    std::vector<DiagnosisLine> lines;
+    BrowserLockdown lockdown;
+    for (size_t i = 0; i < kLockdownValues.size(); ++i) {
+        const std::string label =
+            "[" + Utf16ToUtf8(kLockdownSection) + "] " + Utf16ToUtf8(kLockdownValues[i].name);
+        try {
+            const SettingSource source = ReadLockdownValue(settings, i, lockdown);
+            std::string detail = LockdownValueText(lockdown, i) + "; " + SourceName(source);
+            if (const auto found = settings.Find(kLockdownSection, kLockdownValues[i].name))
+                detail += " (" + found->value.name + ")";
+            lines.push_back(Passed(label, detail));
+        } catch (const SettingsError& e) {
+            lines.push_back(Failed(label, e.what()));
+        }
+    }
+    return lines;
+}
 
 std::vector<DiagnosisLine> CheckSetup(const std::filesystem::path& folder,
                                       const UserDataFolder& userData, const std::u16string& version,
@@ -132,6 +167,8 @@ std::vector<DiagnosisLine> CheckSetup(const std::filesystem::path& folder,
         lines.push_back(std::move(line));
     lines.push_back(BrowserProfile(userData.Path));
     lines.push_back(RememberedSignIn(RememberedSignInFiles(userData.Path, folder)));
+    for (DiagnosisLine& line : Lockdown(folder / kSettingsFile))
+        lines.push_back(std::move(line));
     return lines;
 }
 

@@ -1,7 +1,8 @@
 // The checks of --diagnose that need no window: the program's version and folder, the user
 // data folder and why it was chosen, portal.ini key by key, the ANSI code page, the machine
 // identity, the browser profile folder and the remembered sign-in file, the last two where the
-// launcher keeps them. No value of portal.ini or vqr.ini is ever put into a line.
+// launcher keeps them, and each value of the browser's lockdown with where it came from. No value
+// of portal.ini or vqr.ini is ever put into a line.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "diagnose/DiagnosisReport.h"
 #include "link/MachineIdentity.h"
+#include "platform/policy/ManagedSettings.h"
 #include "platform/userdata/UserDataFolder.h"
 
 namespace kolve {
@@ -21,5 +23,10 @@ namespace kolve {
 std::vector<DiagnosisLine> CheckSetup(const std::filesystem::path& folder,
                                       const UserDataFolder& userData, const std::u16string& version,
                                       MachinePlatform& machine = SystemMachinePlatform());
+
+// One line for each value of the browser's lockdown (kLockdownValues): the value in force and
+// where it came from, the policy's or portal.ini's value named as it is there; a malformed value
+// fails its line with the start's message.
+std::vector<DiagnosisLine> CheckLockdown(const ManagedSettings& settings);
 
 } // namespace kolve

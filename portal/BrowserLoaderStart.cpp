@@ -10,7 +10,7 @@ std::filesystem::path BrowserProfileFolder(const std::filesystem::path& userData
 }
 
 BrowserStart PortalBrowserStart(const std::filesystem::path& userDataFolder,
-                                const PortalSettings& settings) {
+                                const PortalSettings& settings, const BrowserLockdown& lockdown) {
     BrowserStart start;
     start.ProfileFolder = BrowserProfileFolder(userDataFolder);
     start.PortalOrigin = settings.PortalOrigin();
@@ -19,12 +19,13 @@ BrowserStart PortalBrowserStart(const std::filesystem::path& userDataFolder,
         start.PinnedCertificate = settings.TrustedCertificate;
         start.PinnedHost = settings.Host; // the port too
     }
+    start.Lockdown = lockdown;
     return start;
 }
 
 void StartBrowserLoader(WebViewLoader& loader, const std::filesystem::path& userDataFolder,
-                        const PortalSettings& settings) {
-    loader.Start(PortalBrowserStart(userDataFolder, settings));
+                        const PortalSettings& settings, const BrowserLockdown& lockdown) {
+    loader.Start(PortalBrowserStart(userDataFolder, settings, lockdown));
 }
 
 } // namespace kolve

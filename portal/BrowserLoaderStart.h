@@ -1,6 +1,7 @@
 // The portal window's module start: the process-wide BrowserLoader is started with its profile
-// folder in the user data folder, the portal's origin and sign-in page, and the portal's trusted
-// certificate. Runs once, after the application object exists and before any window is created.
+// folder in the user data folder, the portal's origin and sign-in page, the portal's trusted
+// certificate and the browser's lockdown. Runs once, after the application object exists and
+// before any window is created.
 #pragma once
 
 #include <filesystem>
@@ -15,13 +16,14 @@ namespace kolve {
 std::filesystem::path BrowserProfileFolder(const std::filesystem::path& userDataFolder);
 
 // What the launcher's browser loader starts with: the profile folder, the portal's origin and
-// sign-in page, and the certificate portal.ini trusts for the portal's host and port, if any.
+// sign-in page, the certificate portal.ini trusts for the portal's host and port, if any, and
+// the lockdown in force (ReadBrowserLockdown).
 BrowserStart PortalBrowserStart(const std::filesystem::path& userDataFolder,
-                                const PortalSettings& settings);
+                                const PortalSettings& settings, const BrowserLockdown& lockdown);
 
 // Starts the loader with PortalBrowserStart. The outcome is not examined here: the portal
 // window reports a failure when it is shown.
 void StartBrowserLoader(WebViewLoader& loader, const std::filesystem::path& userDataFolder,
-                        const PortalSettings& settings);
+                        const PortalSettings& settings, const BrowserLockdown& lockdown);
 
 } // namespace kolve

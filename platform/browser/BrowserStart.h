@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/browser/BrowserLockdown.h"
+
 namespace kolve {
 
 struct BrowserStart {
@@ -26,6 +28,8 @@ struct BrowserStart {
     // usual.
     std::filesystem::path PinnedCertificate;
     std::u16string PinnedHost;
+    // What the browsers allow: developer tools, context menu, saving, printing, downloads.
+    BrowserLockdown Lockdown;
 
     bool operator==(const BrowserStart&) const = default;
 };

@@ -11,8 +11,9 @@
 //  - the pinned certificate, checked again as each page commits, and the certificate error
 //    page (CertificateErrors);
 //  - pop-up windows (PopupWindows, PopupWindow); page dialogs and HTTP sign-in (PageDialogs);
-//  - browser keys, find and print (BrowserKeys, FindBar); permission questions
-//    (Permissions); links for other programs (ExternalLinks);
+//  - browser keys, find and print (BrowserKeys, FindBar); what the lockdown takes away
+//    (PageLockdown); permission questions (Permissions); links for other programs
+//    (ExternalLinks);
 //  - the recovery page after a page process stopped (CrashRecovery); the page for a server
 //    that cannot be reached (UnreachablePages); the second try of a load WebKit cancelled by
 //    itself (CancelledLoads); downloads and their notice (Downloads, DownloadNotice).

@@ -6,9 +6,9 @@
 
 namespace kolve {
 
-void BrowserKeys::Connect(WebKitWebView* view) {
+void BrowserKeys::Connect(WebKitWebView* view, const BrowserLockdown& lockdown) {
     BrowserKeys* keys =
-        KeepWithView(view, "kolve-browser-keys", std::make_unique<BrowserKeys>(view));
+        KeepWithView(view, "kolve-browser-keys", std::make_unique<BrowserKeys>(view, lockdown));
     g_signal_connect(view, "key-press-event", G_CALLBACK(OnKeyPress), keys);
 }
 
@@ -21,8 +21,12 @@ bool BrowserKeys::Handle(const GdkEventKey& event) {
     const bool control = modifiers & GDK_CONTROL_MASK;
     const bool alt = modifiers & GDK_MOD1_MASK;
     const bool shift = modifiers & GDK_SHIFT_MASK;
+    if (control && shift && !alt && gdk_keyval_to_lower(event.keyval) == GDK_KEY_i)
+        return OpenDeveloperTools();
     if (control && !alt)
         return HandleControl(event.keyval, shift);
+    if (!modifiers && event.keyval == GDK_KEY_F12)
+        return OpenDeveloperTools();
     if (alt && !control && !shift &&
         (event.keyval == GDK_KEY_Left || event.keyval == GDK_KEY_KP_Left)) {
         webkit_web_view_go_back(view_);
@@ -53,7 +57,8 @@ bool BrowserKeys::HandleControl(guint key, bool shift) {
         findBar_.Open();
         return true;
     case GDK_KEY_p:
-        Print();
+        if (print_)
+            Print();
         return true;
     case GDK_KEY_plus:
     case GDK_KEY_equal:
@@ -71,6 +76,19 @@ bool BrowserKeys::HandleControl(guint key, bool shift) {
     default:
         return false;
     }
+}
+
+// Off, the keys are left to the page, as they always were.
+bool BrowserKeys::OpenDeveloperTools() {
+    if (!developerTools_)
+        return false;
+    // In a window of its own, as a browser's developer tools open, never docked into the
+    // portal's page.
+    WebKitWebInspector* inspector = webkit_web_view_get_inspector(view_);
+    webkit_web_inspector_show(inspector);
+    if (webkit_web_inspector_is_attached(inspector))
+        webkit_web_inspector_detach(inspector);
+    return true;
 }
 
 void BrowserKeys::Zoom(int direction) {

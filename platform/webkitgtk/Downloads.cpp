@@ -29,7 +29,8 @@ void KeepText(WebKitDownload* download, const char* key, const std::string& text
 
 } // namespace
 
-Downloads::Downloads(WebKitWebContext* context) : context_(context) {
+Downloads::Downloads(WebKitWebContext* context, const BrowserLockdown& lockdown)
+    : context_(context), allowed_(lockdown.Downloads), chosenFolder_(lockdown.DownloadFolder) {
     g_signal_connect(context_, "download-started", G_CALLBACK(OnStarted), this);
 }
 
@@ -41,7 +42,9 @@ Downloads::~Downloads() {
     }
 }
 
-std::filesystem::path Downloads::Folder() {
+std::filesystem::path Downloads::Folder() const {
+    if (!chosenFolder_.empty())
+        return chosenFolder_;
     const gchar* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
     if (folder && *folder)
         return folder;
@@ -67,6 +70,12 @@ gboolean Downloads::OnDecideDestination(WebKitDownload* download, gchar* suggest
 bool Downloads::DecideDestination(WebKitDownload* download, const std::string& suggested) {
     const std::string name = SafeDownloadName(suggested);
     KeepText(download, kPathKey, name);
+    if (!allowed_) {
+        // Refused before any file is made; the notice names the download and why.
+        KeepText(download, kFailureKey, kDownloadsRefused);
+        webkit_download_cancel(download);
+        return true;
+    }
     const std::filesystem::path folder = Folder();
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -8,18 +8,20 @@
 #include "platform/webkitgtk/Downloads.h"
 #include "platform/webkitgtk/ExternalLinks.h"
 #include "platform/webkitgtk/PageDialogs.h"
+#include "platform/webkitgtk/PageLockdown.h"
 #include "platform/webkitgtk/Permissions.h"
 #include "platform/webkitgtk/UnreachablePages.h"
 
 namespace kolve {
 
-PageBehaviours::PageBehaviours(const CertificatePin& pin)
-    : pin_(pin), permissions_(std::make_shared<PermissionMemory>()),
+PageBehaviours::PageBehaviours(const CertificatePin& pin, const BrowserLockdown& lockdown)
+    : pin_(pin), lockdown_(lockdown), permissions_(std::make_shared<PermissionMemory>()),
       popups_([this](WebKitWebView* view) { Attach(view); }) {}
 
 void PageBehaviours::Attach(WebKitWebView* view) {
     PageDialogs::Connect(view);
-    BrowserKeys::Connect(view);
+    BrowserKeys::Connect(view, lockdown_);
+    PageLockdown::Connect(view, lockdown_);
     CrashRecovery::Connect(view);
     ExternalLinks::Connect(view);
     Downloads::ConnectView(view);

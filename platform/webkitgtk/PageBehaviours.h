@@ -2,14 +2,16 @@
 // behaviour users know from their browser: pop-up windows, page dialogs and HTTP sign-in,
 // browser keys with find and print, recovery from a stopped page process, links for other
 // programs, permission questions, certificate error pages, our page for a server that cannot
-// be reached, a second try of a load that WebKit cancelled by itself, and downloading what
-// cannot be shown. Attached to the portal window's page and to every pop-up opened from it;
-// the permission answers are shared by all of them for the session.
+// be reached, a second try of a load that WebKit cancelled by itself, downloading what
+// cannot be shown, and what the lockdown takes away (PageLockdown). Attached to the portal window's
+// page and to every pop-up opened from it; the permission answers are shared by all of them for the
+// session.
 #pragma once
 
 #include <memory>
 #include <webkit2/webkit2.h>
 
+#include "platform/browser/BrowserLockdown.h"
 #include "platform/browser/PermissionMemory.h"
 #include "platform/certificate/PinnedCertificate.h"
 #include "platform/webkitgtk/PopupWindows.h"
@@ -18,8 +20,9 @@ namespace kolve {
 
 class PageBehaviours {
 public:
-    // `pin` is the loader's pinned certificate, read as each view is attached.
-    explicit PageBehaviours(const CertificatePin& pin);
+    // `pin` is the loader's pinned certificate, read as each view is attached; `lockdown` what
+    // the loader was started with.
+    PageBehaviours(const CertificatePin& pin, const BrowserLockdown& lockdown);
     PageBehaviours(const PageBehaviours&) = delete;
     PageBehaviours& operator=(const PageBehaviours&) = delete;
 
@@ -29,6 +32,7 @@ public:
 
 private:
     const CertificatePin& pin_;
+    BrowserLockdown lockdown_;
     std::shared_ptr<PermissionMemory> permissions_;
     PopupWindows popups_; // last: its pop-ups close before the rest goes
 };

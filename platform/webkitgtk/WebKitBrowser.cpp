@@ -9,7 +9,7 @@ namespace kolve {
 
 WebKitBrowser::WebKitBrowser(GtkApplication& application, const WebKitLoader& loader)
     : WebViewBrowser(loader), application_(application), loader_(loader),
-      behaviours_(loader.Pin()) {}
+      behaviours_(loader.Pin(), loader.StartedWith().Lockdown) {}
 
 WebKitBrowser::~WebKitBrowser() {
     pendingCreation_.Disconnect();

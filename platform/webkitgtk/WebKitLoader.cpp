@@ -56,7 +56,7 @@ std::u16string WebKitLoader::CreateEnvironment() {
         webkit_website_data_manager_get_cookie_manager(manager), cookies.c_str(),
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(manager); // the context holds its own reference
-    downloads_ = std::make_unique<Downloads>(context_);
+    downloads_ = std::make_unique<Downloads>(context_, StartedWith().Lockdown);
     return StartedWith().PinnedCertificate.empty() ? std::u16string() : PinCertificate();
 }
 

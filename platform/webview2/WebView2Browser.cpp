@@ -85,6 +85,7 @@ WebView2Browser::~WebView2Browser() {
 }
 
 void WebView2Browser::Disconnect() {
+    lockdown_.reset();
     if (view_) {
         view_->remove_DocumentTitleChanged(titleToken_);
         view_->remove_ProcessFailed(processToken_);
@@ -175,6 +176,12 @@ HRESULT WebView2Browser::ConnectEvents() {
     if (FAILED(result = view->add_DocumentTitleChanged(titles.Get(), &titleToken_)) ||
         FAILED(result = view->add_ProcessFailed(failures.Get(), &processToken_)))
         return result;
+    // A browser that cannot be locked down as told is not used at all.
+    lockdown_ = std::make_unique<WebView2Lockdown>(
+        loader_.StartedWith().Lockdown,
+        [this](const std::u16string& name) { DownloadRefused(name); });
+    if (FAILED(result = lockdown_->Apply(controller_.Get(), view.Get())))
+        return result;
     view_ = view;
     // The certificate event came with runtime 1.0.1245; an older runtime keeps its own
     // certificate checks with no exception for the pinned certificate.
@@ -230,6 +237,16 @@ void WebView2Browser::ForgetCertificateDecisions() {
             certificateEvents_->ClearServerCertificateErrorActions(cleared.Get());
         FAILED(result))
         LogFailedCall("ClearServerCertificateErrorActions", result);
+}
+
+void WebView2Browser::DownloadRefused(const std::u16string& name) {
+    refusedNotice_ = application_.CreateTimer(0);
+    refusedNotice_->OnTimer = [this, name] {
+        refusedNotice_->SetEnabled(false);
+        application_.ShowMessage(name + u" indirilemedi.\n" + Utf8ToUtf16(kDownloadsRefused),
+                                 application_.Title(), MessageIcon::Warning);
+    };
+    refusedNotice_->SetEnabled(true);
 }
 
 void WebView2Browser::ReportFailure(HRESULT result, const std::u16string& message,

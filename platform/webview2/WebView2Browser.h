@@ -2,7 +2,8 @@
 // loader's shared environment, created on a window parent. Beyond the runtime's defaults it
 // connects the blank start page to the portal ahead of time, accepts the certificate
 // portal.ini pins as pinned (CertificatePin: for the portal's host and port, while valid), and
-// shows the recovery page when the page's process fails. When the runtime's browser process
+// shows the recovery page when the page's process fails, and applies the lockdown the loader
+// was started with (WebView2Lockdown). When the runtime's browser process
 // ends, which closes the web view for good, it makes a new environment and controller in the
 // same window and shows the recovery page there, a few times a minute at most (PageRecovery
 // decides); after that it reports that the browser has ended. Its events run on the
@@ -18,6 +19,7 @@
 #include "platform/webview2/ComHandler.h"
 #include "platform/webview2/WebView2Interfaces.h"
 #include "platform/webview2/WebView2Loader.h"
+#include "platform/webview2/WebView2Lockdown.h"
 #include "platform/webview2/WebView2WindowParent.h"
 #include "platform/win32/Win32Application.h"
 
@@ -64,6 +66,8 @@ private:
     void PageStopped(PageStop stop);
     void ShowRecoveryPage(const PageRecovery::Plan& plan);
     void ReloadStoppedPage();
+    // Says, once the runtime's callback has returned, that the download `name` was refused.
+    void DownloadRefused(const std::u16string& name);
     // The web view's address; empty when there is no web view.
     std::u16string Source() const;
 
@@ -75,12 +79,14 @@ private:
     webview2::ComRef<webview2::ICoreWebView2_14> certificateEvents_;
     webview2::EventRegistrationToken titleToken_{}, processToken_{}, certificateToken_{};
     PageRecovery recovery_;
+    std::unique_ptr<WebView2Lockdown> lockdown_; // what the loader's lockdown takes away
     std::unique_ptr<Timer> failureReport_;
-    std::unique_ptr<Timer> reload_;  // runs ReloadStoppedPage after the recovery page
-    std::unique_ptr<Timer> restart_; // runs RestartAfterBrowserExit from the message loop
-    std::unique_ptr<Timer> forget_;  // runs ForgetCertificateDecisions from the message loop
-    std::unique_ptr<Timer> refind_;  // runs FindRuntimeAgain from the message loop
-    bool foundAgain_ = false;        // since the last creation that succeeded
+    std::unique_ptr<Timer> refusedNotice_; // says a download was refused, from the message loop
+    std::unique_ptr<Timer> reload_;        // runs ReloadStoppedPage after the recovery page
+    std::unique_ptr<Timer> restart_;       // runs RestartAfterBrowserExit from the message loop
+    std::unique_ptr<Timer> forget_;        // runs ForgetCertificateDecisions from the message loop
+    std::unique_ptr<Timer> refind_;        // runs FindRuntimeAgain from the message loop
+    bool foundAgain_ = false;              // since the last creation that succeeded
     // Lets a recreated environment's report find out whether this browser still exists.
     std::shared_ptr<WebView2Browser*> self_ = std::make_shared<WebView2Browser*>(this);
 };

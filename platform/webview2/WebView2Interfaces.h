@@ -38,6 +38,9 @@ enum ServerCertificateErrorAction : int {
     CertificateDefault = 2,
 };
 
+// COREWEBVIEW2_KEY_EVENT_KIND
+enum KeyEventKind : int { KeyDown = 0, KeyUp = 1, SystemKeyDown = 2, SystemKeyUp = 3 };
+
 // The interface identifiers, in the order of the declarations below.
 constexpr GUID IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler = {
     0x4E8A3389, 0xC9D8, 0x4BD2, {0xB6, 0xB5, 0x12, 0x4F, 0xEE, 0x6C, 0xC1, 0x4D}};
@@ -67,10 +70,33 @@ constexpr GUID IID_ICoreWebView2ClearServerCertificateErrorActionsCompletedHandl
     0x3B40AAC6, 0xACFE, 0x4FFD, {0x82, 0x11, 0xF6, 0x07, 0xB9, 0x6E, 0x2D, 0x5B}};
 constexpr GUID IID_ICoreWebView2_14 = {
     0x6DAA4F10, 0x4A90, 0x4753, {0x88, 0x98, 0x77, 0xC5, 0xDF, 0x53, 0x41, 0x65}};
+constexpr GUID IID_ICoreWebView2Settings = {
+    0xE562E4F0, 0xD7FA, 0x43AC, {0x8D, 0x71, 0xC0, 0x51, 0x50, 0x49, 0x9F, 0x00}};
+constexpr GUID IID_ICoreWebView2AcceleratorKeyPressedEventArgs = {
+    0x9F760F8A, 0xFB79, 0x42BE, {0x99, 0x90, 0x7B, 0x56, 0x90, 0x0F, 0xA9, 0xC7}};
+constexpr GUID IID_ICoreWebView2AcceleratorKeyPressedEventHandler = {
+    0xB29C7E28, 0xFA79, 0x41A8, {0x8E, 0x44, 0x65, 0x81, 0x1C, 0x76, 0xDC, 0xB2}};
+constexpr GUID IID_ICoreWebView2DownloadStartingEventArgs = {
+    0xE99BBE21, 0x43E9, 0x4544, {0xA7, 0x32, 0x28, 0x27, 0x64, 0xEA, 0xFA, 0x60}};
+constexpr GUID IID_ICoreWebView2DownloadStartingEventHandler = {
+    0xEFEDC989, 0xC396, 0x41CA, {0x83, 0xF7, 0x07, 0xF8, 0x45, 0xA5, 0x57, 0x24}};
+constexpr GUID IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler = {
+    0xB99369F3, 0x9B11, 0x47B5, {0xBC, 0x6F, 0x8E, 0x78, 0x95, 0xFC, 0xEA, 0x17}};
+constexpr GUID IID_ICoreWebView2ContextMenuItem = {
+    0x7AED49E3, 0xA93F, 0x497A, {0x81, 0x1C, 0x74, 0x9C, 0x6B, 0x6B, 0x6C, 0x65}};
+constexpr GUID IID_ICoreWebView2ContextMenuItemCollection = {
+    0xF562A2F5, 0xC415, 0x45CF, {0xB9, 0x09, 0xD4, 0xB7, 0xC1, 0xE2, 0x76, 0xD3}};
+constexpr GUID IID_ICoreWebView2ContextMenuRequestedEventArgs = {
+    0xA1D309EE, 0xC03F, 0x11EB, {0x85, 0x29, 0x02, 0x42, 0xAC, 0x13, 0x00, 0x03}};
+constexpr GUID IID_ICoreWebView2ContextMenuRequestedEventHandler = {
+    0x04D3FE1D, 0xAB87, 0x42FB, {0xA8, 0x98, 0xDA, 0x24, 0x1D, 0x35, 0xB6, 0x3C}};
 
 struct ICoreWebView2;
 struct ICoreWebView2Controller;
 struct ICoreWebView2Environment;
+struct ICoreWebView2Settings;
+struct ICoreWebView2AcceleratorKeyPressedEventHandler;
+struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler;
 
 // {4E8A3389-C9D8-4BD2-B6B5-124FEE6CC14D}
 struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler : IUnknown {
@@ -122,8 +148,12 @@ struct ICoreWebView2Controller : IUnknown {
     WEBVIEW2_SLOT(remove_GotFocus)
     WEBVIEW2_SLOT(add_LostFocus)
     WEBVIEW2_SLOT(remove_LostFocus)
-    WEBVIEW2_SLOT(add_AcceleratorKeyPressed)
-    WEBVIEW2_SLOT(remove_AcceleratorKeyPressed)
+    // Raised for keys the browser acts on (Ctrl, Alt and function keys) before it acts;
+    // marking the event handled keeps them from the browser and the page.
+    virtual HRESULT STDMETHODCALLTYPE add_AcceleratorKeyPressed(
+        ICoreWebView2AcceleratorKeyPressedEventHandler* handler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    remove_AcceleratorKeyPressed(EventRegistrationToken token) = 0;
     WEBVIEW2_SLOT(get_ParentWindow)
     WEBVIEW2_SLOT(put_ParentWindow)
     virtual HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() = 0;
@@ -149,7 +179,8 @@ struct ICoreWebView2DocumentTitleChangedEventHandler : IUnknown {
 
 // {76ECEACB-0462-4D94-AC83-423A6793775E}
 struct ICoreWebView2 : IUnknown {
-    WEBVIEW2_SLOT(get_Settings)
+    // The web view's settings; they take effect with the next navigation.
+    virtual HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) = 0;
     // Strings handed out by the runtime are freed with CoTaskMemFree.
     virtual HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) = 0;
     virtual HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) = 0;
@@ -175,7 +206,11 @@ struct ICoreWebView2 : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE add_ProcessFailed(
         ICoreWebView2ProcessFailedEventHandler* handler, EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken token) = 0;
-    WEBVIEW2_SLOT(AddScriptToExecuteOnDocumentCreated)
+    // Runs `javaScript` in every document of the web view as it is created, before its own
+    // scripts; the handler is called later with the script's id.
+    virtual HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
+        LPCWSTR javaScript,
+        ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) = 0;
     WEBVIEW2_SLOT(RemoveScriptToExecuteOnDocumentCreated)
     WEBVIEW2_SLOT(ExecuteScript)
     WEBVIEW2_SLOT(CapturePreview)
@@ -243,6 +278,92 @@ struct ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler : IUnknow
     virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode) = 0;
 };
 
+// {E562E4F0-D7FA-43AC-8D71-C05150499F00}
+struct ICoreWebView2Settings : IUnknown {
+    WEBVIEW2_SLOT(get_IsScriptEnabled)
+    WEBVIEW2_SLOT(put_IsScriptEnabled)
+    WEBVIEW2_SLOT(get_IsWebMessageEnabled)
+    WEBVIEW2_SLOT(put_IsWebMessageEnabled)
+    WEBVIEW2_SLOT(get_AreDefaultScriptDialogsEnabled)
+    WEBVIEW2_SLOT(put_AreDefaultScriptDialogsEnabled)
+    WEBVIEW2_SLOT(get_IsStatusBarEnabled)
+    WEBVIEW2_SLOT(put_IsStatusBarEnabled)
+    WEBVIEW2_SLOT(get_AreDevToolsEnabled)
+    // F12, Ctrl+Shift+I and the menu's "Inspect".
+    virtual HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL enabled) = 0;
+    WEBVIEW2_SLOT(get_AreDefaultContextMenusEnabled)
+    // The runtime's own context menu on a page.
+    virtual HRESULT STDMETHODCALLTYPE put_AreDefaultContextMenusEnabled(BOOL enabled) = 0;
+};
+
+// {9F760F8A-FB79-42BE-9990-7B56900FA9C7}
+struct ICoreWebView2AcceleratorKeyPressedEventArgs : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_KeyEventKind(KeyEventKind* kind) = 0;
+    // The key's virtual-key code (VK_F12, 'P').
+    virtual HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* virtualKey) = 0;
+    WEBVIEW2_SLOT(get_KeyEventLParam)
+    WEBVIEW2_SLOT(get_PhysicalKeyStatus)
+    WEBVIEW2_SLOT(get_Handled)
+    virtual HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) = 0;
+};
+
+// {B29C7E28-FA79-41A8-8E44-65811C76DCB2}
+struct ICoreWebView2AcceleratorKeyPressedEventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2Controller* sender,
+                                             ICoreWebView2AcceleratorKeyPressedEventArgs* args) = 0;
+};
+
+// {E99BBE21-43E9-4544-A732-282764EAFA60}
+struct ICoreWebView2DownloadStartingEventArgs : IUnknown {
+    WEBVIEW2_SLOT(get_DownloadOperation)
+    WEBVIEW2_SLOT(get_Cancel)
+    // Cancelled, the download never starts.
+    virtual HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) = 0;
+    // The file the runtime means to save to, in the user's download folder; freed with
+    // CoTaskMemFree.
+    virtual HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) = 0;
+};
+
+// {EFEDC989-C396-41CA-83F7-07F845A55724}
+struct ICoreWebView2DownloadStartingEventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                             ICoreWebView2DownloadStartingEventArgs* args) = 0;
+};
+
+// {B99369F3-9B11-47B5-BC6F-8E7895FCEA17}
+struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, LPCWSTR id) = 0;
+};
+
+// {7AED49E3-A93F-497A-811C-749C6B6B6C65}
+struct ICoreWebView2ContextMenuItem : IUnknown {
+    // The item's name, the same in every language ("print", "saveAs"); freed with
+    // CoTaskMemFree.
+    virtual HRESULT STDMETHODCALLTYPE get_Name(LPWSTR* name) = 0;
+};
+
+// {F562A2F5-C415-45CF-B909-D4B7C1E276D3}
+struct ICoreWebView2ContextMenuItemCollection : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE get_Count(UINT32* count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetValueAtIndex(UINT32 index,
+                                                      ICoreWebView2ContextMenuItem** item) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RemoveValueAtIndex(UINT32 index) = 0;
+};
+
+// {A1D309EE-C03F-11EB-8529-0242AC130003}
+struct ICoreWebView2ContextMenuRequestedEventArgs : IUnknown {
+    // The menu about to be shown; items removed from it are not shown.
+    virtual HRESULT STDMETHODCALLTYPE
+    get_MenuItems(ICoreWebView2ContextMenuItemCollection** items) = 0;
+};
+
+// {04D3FE1D-AB87-42FB-A898-DA241D35B63C}
+struct ICoreWebView2ContextMenuRequestedEventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                             ICoreWebView2ContextMenuRequestedEventArgs* args) = 0;
+};
+
 // {6DAA4F10-4A90-4753-8898-77C5DF534165}: ICoreWebView2 as extended by each runtime version,
 // ICoreWebView2_2 to ICoreWebView2_13 (45 methods), then by the certificate-error event.
 // Runtimes older than 1.0.1245 do not have it.
@@ -264,8 +385,10 @@ struct ICoreWebView2_14 : ICoreWebView2 {
     // ICoreWebView2_4
     WEBVIEW2_SLOT(add_FrameCreated)
     WEBVIEW2_SLOT(remove_FrameCreated)
-    WEBVIEW2_SLOT(add_DownloadStarting)
-    WEBVIEW2_SLOT(remove_DownloadStarting)
+    // Raised before a download starts, which the handler may cancel or save elsewhere.
+    virtual HRESULT STDMETHODCALLTYPE add_DownloadStarting(
+        ICoreWebView2DownloadStartingEventHandler* handler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) = 0;
     // ICoreWebView2_5
     WEBVIEW2_SLOT(add_ClientCertificateRequested)
     WEBVIEW2_SLOT(remove_ClientCertificateRequested)
@@ -296,8 +419,10 @@ struct ICoreWebView2_14 : ICoreWebView2 {
     WEBVIEW2_SLOT(remove_BasicAuthenticationRequested)
     // ICoreWebView2_11
     WEBVIEW2_SLOT(CallDevToolsProtocolMethodForSession)
-    WEBVIEW2_SLOT(add_ContextMenuRequested)
-    WEBVIEW2_SLOT(remove_ContextMenuRequested)
+    // Raised before the runtime's own context menu is shown, with its items.
+    virtual HRESULT STDMETHODCALLTYPE add_ContextMenuRequested(
+        ICoreWebView2ContextMenuRequestedEventHandler* handler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_ContextMenuRequested(EventRegistrationToken token) = 0;
     // ICoreWebView2_12
     WEBVIEW2_SLOT(add_StatusBarTextChanged)
     WEBVIEW2_SLOT(remove_StatusBarTextChanged)

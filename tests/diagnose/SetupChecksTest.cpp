@@ -60,14 +60,31 @@ TEST_F(SetupChecks, AGoodFolderPassesEveryLineInOrderAndShowsNoSecret) {
         labels.push_back(line.label);
         EXPECT_TRUE(line.passed) << line.label << ": " << line.detail;
     }
-    EXPECT_EQ(labels,
-              (std::vector<std::string>{
-                  "Sürüm", "Program klasörü", "Kullanıcı veri klasörü", "portal.ini [portal] Host",
-                  "portal.ini [portal] PayloadKey", "portal.ini [portal] PayloadIV",
-                  "portal.ini [portal] SignaturePrefix", "portal.ini [portal] SignatureSuffix",
-                  "portal.ini [remember] PasswordKey", "portal.ini [portal] TrustedCertificate",
-                  "portal.ini [platform] CodePage", "ANSI kod sayfası", "Makine parmak izi",
-                  "Ağ bağdaştırıcısı adresi", "CustomCache", "vqr.ini"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Sürüm",
+                                                "Program klasörü",
+                                                "Kullanıcı veri klasörü",
+                                                "portal.ini [portal] Host",
+                                                "portal.ini [portal] PayloadKey",
+                                                "portal.ini [portal] PayloadIV",
+                                                "portal.ini [portal] SignaturePrefix",
+                                                "portal.ini [portal] SignatureSuffix",
+                                                "portal.ini [remember] PasswordKey",
+                                                "portal.ini [portal] TrustedCertificate",
+                                                "portal.ini [platform] CodePage",
+                                                "ANSI kod sayfası",
+                                                "Makine parmak izi",
+                                                "Ağ bağdaştırıcısı adresi",
+                                                "CustomCache",
+                                                "vqr.ini",
+                                                "[browser] DeveloperTools",
+                                                "[browser] ContextMenu",
+                                                "[browser] SaveAs",
+                                                "[browser] Print",
+                                                "[browser] Downloads",
+                                                "[browser] DownloadFolder"}));
+    EXPECT_EQ(Line(lines, "[browser] Print").detail, "açık; varsayılan");
+    EXPECT_EQ(Line(lines, "[browser] DownloadFolder").detail,
+              "kullanıcının indirme klasörü; varsayılan");
     EXPECT_EQ(Line(lines, "Sürüm").detail, "3.0.0.1");
     EXPECT_EQ(Line(lines, "Kullanıcı veri klasörü").detail,
               dir.Path().string() + " (program klasörü yazılabilir)");
@@ -234,6 +251,42 @@ TEST_F(SetupChecks, ThePerUserFolderIsNamedAndItsFilesAreCheckedThere) {
               dir.Path().string() + " (" + neither.Why + ")");
     EXPECT_EQ(Line(lines, "vqr.ini").detail, "var ve okunabiliyor");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "CustomCache"));
+}
+
+TEST_F(SetupChecks, EachLockdownValueIsListedWithWhereItCameFrom) {
+    WriteFile(dir / "policy.ini", "[browser]\r\nDeveloperTools=0\r\nPrint=ja\r\n");
+    WriteFile(dir / "portal.ini", std::string(kSettings) +
+                                      "[browser]\r\nDeveloperTools=1\r\nContextMenu=0\r\n"
+                                      "DownloadFolder=" +
+                                      (dir / "downloads").string() + "\r\n");
+    const auto lines = CheckLockdown(
+        ManagedSettings({IniFilePlace(dir / "policy.ini", SettingSource::MachinePolicy),
+                         IniFilePlace(dir / "portal.ini", SettingSource::PortalIni)}));
+    const std::string policy = (dir / "policy.ini").string();
+    const std::string portal = (dir / "portal.ini").string();
+    struct Expected {
+        const char* label;
+        bool passed;
+        std::string detail;
+    };
+    const Expected expected[] = {
+        {"[browser] DeveloperTools", true,
+         "kapalı; makine ilkesi (" + policy + ": [browser] DeveloperTools)"},
+        {"[browser] ContextMenu", true,
+         "kapalı; portal.ini (" + portal + ": [browser] ContextMenu)"},
+        {"[browser] SaveAs", true, "açık; varsayılan"},
+        {"[browser] Print", false,
+         policy + ": [browser] Print biçimi yanlış: 1 (açık) ya da 0 (kapalı) olmalı"},
+        {"[browser] Downloads", true, "açık; varsayılan"},
+        {"[browser] DownloadFolder", true,
+         (dir / "downloads").string() + "; portal.ini (" + portal + ": [browser] DownloadFolder)"},
+    };
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].label, expected[i].label);
+        EXPECT_EQ(lines[i].passed, expected[i].passed) << lines[i].label;
+        EXPECT_EQ(lines[i].detail, expected[i].detail) << lines[i].label;
+    }
 }
 
 TEST_F(SetupChecks, AnEmptyVersionFails) {

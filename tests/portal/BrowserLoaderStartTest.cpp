@@ -23,20 +23,28 @@ TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCert
     const Case cases[] = {
         {u"portal.example.com",
          "/etc/kolve/portal.pem",
-         {"/opt/kolve/CustomCache", u"https://portal.example.com",
-          u"https://portal.example.com/Login/ClientNew", "/etc/kolve/portal.pem",
-          u"portal.example.com"}},
+         {"/opt/kolve/CustomCache",
+          u"https://portal.example.com",
+          u"https://portal.example.com/Login/ClientNew",
+          "/etc/kolve/portal.pem",
+          u"portal.example.com",
+          {}}},
         // The port goes into the origin, the sign-in page and the pin alike.
         {u"127.0.0.1:8443",
          "/etc/kolve/portal.pem",
-         {"/opt/kolve/CustomCache", u"https://127.0.0.1:8443",
-          u"https://127.0.0.1:8443/Login/ClientNew", "/etc/kolve/portal.pem", u"127.0.0.1:8443"}},
+         {"/opt/kolve/CustomCache",
+          u"https://127.0.0.1:8443",
+          u"https://127.0.0.1:8443/Login/ClientNew",
+          "/etc/kolve/portal.pem",
+          u"127.0.0.1:8443",
+          {}}},
         // Without a certificate nothing is pinned: not even the host is passed for it.
         {u"portal.example.com",
          {},
          {"/opt/kolve/CustomCache",
           u"https://portal.example.com",
           u"https://portal.example.com/Login/ClientNew",
+          {},
           {},
           {}}},
     };
@@ -46,10 +54,23 @@ TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCert
         PortalSettings settings;
         settings.Host = c.host;
         settings.TrustedCertificate = c.certificate;
-        StartBrowserLoader(loader, "/opt/kolve", settings);
+        StartBrowserLoader(loader, "/opt/kolve", settings, c.expected.Lockdown);
         ASSERT_TRUE(loader.start);
         EXPECT_EQ(*loader.start, c.expected) << Utf16ToUtf8(c.host);
     }
+}
+
+TEST(BrowserLoaderStart, TheLockdownTravelsAsGiven) {
+    FakeClock clock;
+    FakeLoader loader(clock);
+    PortalSettings settings;
+    settings.Host = u"portal.example.com";
+    BrowserLockdown lockdown;
+    lockdown.Print = false;
+    lockdown.DownloadFolder = "/srv/indirilenler";
+    StartBrowserLoader(loader, "/opt/kolve", settings, lockdown);
+    ASSERT_TRUE(loader.start);
+    EXPECT_EQ(loader.start->Lockdown, lockdown);
 }
 
 } // namespace

@@ -115,11 +115,15 @@ std::string AuthenticationRefusedPage() {
                 "function act(key) {}");
 }
 
+// The title counts the window.print() calls that have returned: a print dialog keeps its call
+// from returning until it is closed.
 std::string PrintPage() {
     return Page("Kolve Portal - print",
-                "<h1>Yazdırma</h1><p><button onclick=\"window.print()\">window.print()</button> "
+                "<h1>Yazdırma</h1><p><button onclick=\"printPage()\">window.print()</button> "
                 "(<kbd>p</kbd>) ya da Ctrl+P</p>",
-                "function act(key) { if (key === 'p') window.print(); }");
+                "var printed = 0;\nfunction printPage() { window.print(); printed++;"
+                " document.title = 'Kolve Portal - print returned ' + printed; }\n"
+                "function act(key) { if (key === 'p') printPage(); }");
 }
 
 std::string UploadPage() {

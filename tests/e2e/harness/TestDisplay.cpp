@@ -150,9 +150,9 @@ void TestDisplay::Activate(const std::string& window) const {
     Run("xdotool", {"windowactivate", "--sync", window});
 }
 
-void TestDisplay::Click(const std::string& window, int x, int y) const {
-    Run("xdotool",
-        {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+void TestDisplay::Click(const std::string& window, int x, int y, int button) const {
+    Run("xdotool", {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click",
+                    std::to_string(button)});
 }
 
 void TestDisplay::Move(const std::string& window, int x, int y) const {

@@ -52,11 +52,11 @@ public:
     // The window's size as xdotool gives it, e.g. "994x591".
     std::string WindowSize(const std::string& window) const;
 
-    // A user's actions: bringing a window to the front, a left click at a point of its client
-    // area, moving a window's top left corner to a point of the screen, typing text into the
-    // focused window, pressing keys such as "Tab" or "alt+b".
+    // A user's actions: bringing a window to the front, a click at a point of its client area
+    // (button 1 the left, 3 the right), moving a window's top left corner to a point of the screen,
+    // typing text into the focused window, pressing keys such as "Tab" or "alt+b".
     void Activate(const std::string& window) const;
-    void Click(const std::string& window, int x, int y) const;
+    void Click(const std::string& window, int x, int y, int button = 1) const;
     void Move(const std::string& window, int x, int y) const;
     void Type(const std::string& text, TypingPace pace = kGtkPace) const;
     void Key(const std::string& keys, TypingPace pace = kGtkPace) const;

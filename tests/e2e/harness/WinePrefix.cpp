@@ -57,6 +57,11 @@ void WinePrefix::SetDpi(int dpi) const {
     EndPrograms();
 }
 
+void WinePrefix::Reg(std::vector<std::string> args) const {
+    args.insert(args.begin(), "reg");
+    RunWine(args);
+}
+
 void WinePrefix::EndPrograms() const {
     ChildProcess server("wineserver", {"-k"}, env_, folder_ / "wineserver");
     server.WaitExit(kWineTimeout);

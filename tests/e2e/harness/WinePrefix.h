@@ -33,6 +33,9 @@ public:
     void SetDpi(int dpi) const;
     // Ends every program of the prefix and its wineserver, e.g. between two tests.
     void EndPrograms() const;
+    // Runs Wine's reg tool in the prefix ("add", "HKLM\\...", "/v", ...), as an administrator
+    // writes the registry; throws when it fails.
+    void Reg(std::vector<std::string> args) const;
 
 private:
     void RunWine(const std::vector<std::string>& args) const;

@@ -1,12 +1,14 @@
 // kolve-portal-window: a test-only program that opens the portal window on a given link, with
 // no sign-in dialog, the way the launcher would once the dialog has handed the link over. It
-// reads portal.ini beside itself and starts the browser loader exactly as the launcher does.
+// reads portal.ini beside itself and the managed settings, and starts the browser loader exactly
+// as the launcher does.
 // For the end-to-end tests and the load benchmark it reports on standard error, one line each,
 // prefixed with milliseconds since start: "shown", "caption <text>", "load-finished <address
 // without query>" and "message-box <caption>: <text>".
 #include <chrono>
 #include <iostream>
 
+#include "platform/browser/BrowserLockdown.h"
 #include "platform/gtk/GLibHandles.h"
 #include "platform/gtk/GtkApplication.h"
 #include "platform/process/ExecutablePath.h"
@@ -50,7 +52,10 @@ int main(int argc, char** argv) {
         kolve::test::ReportingApplication application(gtk, Report);
         kolve::WebKitLoader loader;
         kolve::StartBrowserLoader(
-            loader, kolve::ChooseUserDataFolder(kolve::ExecutableDirectory()).Path, settings);
+            loader, kolve::ChooseUserDataFolder(kolve::ExecutableDirectory()).Path, settings,
+            kolve::ReadBrowserLockdown(
+                kolve::ManagedSettings::ForProgram(kolve::DefaultSettingsPath()))
+                .lockdown);
         kolve::WebKitComponents components(gtk, loader);
 
         kolve::TMainForm mainForm(application, components, loader);

@@ -1,13 +1,17 @@
 // The portal window's everyday browser behaviour for real: GTK and WebKitGTK under a private
 // Xvfb display with openbox, each behaviour driven from its kolve-demo-portal page by the keys
-// a user presses, and read back through window titles, files and the portal's request log.
+// a user presses, and read back through window titles, files and the portal's request log; and
+// the same behaviours locked down, through portal.ini's [browser] section and the policy file.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <regex>
 
 #include "tests/e2e/harness/PortalWindowFixture.h"
 #include "tests/e2e/harness/ProcessTree.h"
+#include "tests/e2e/harness/ProgramUnderTest.h"
 #include "tests/e2e/harness/ProgramWindows.h"
 
 namespace kolve::test {
@@ -393,6 +397,149 @@ TEST_F(BrowserBehaviour, ACertificateOtherThanTheTrustedOneShowsTheErrorPageAndN
     const DemoPortalServer other(dir / "other-portal");
     Open("https://" + other.Host() + "/demo", "Güvenli bağlantı kurulamadı");
     EXPECT_EQ(other.Log().find("GET"), std::string::npos) << other.Log();
+    CloseAndExpectCleanExit();
+}
+
+} // namespace
+} // namespace kolve::test
+
+namespace kolve::test {
+namespace {
+
+// The portal window locked down through portal.ini's [browser] section (a vendor's locked
+// build), or through the machine's policy file over it.
+class LockedBrowser : public BrowserBehaviour {
+protected:
+    // Gives the portal window's portal.ini the [browser] section `values` ("Print=0\r\n...").
+    void Lock(const std::string& values) {
+        WriteFile(app / "portal.ini", portal.PortalIni() + "\r\n[browser]\r\n" + values);
+    }
+
+    // Where the user's own downloads go (XDG), made empty.
+    std::filesystem::path UserDownloads() {
+        const std::filesystem::path home = display.Env().at("HOME");
+        const std::filesystem::path downloads = dir / "downloads";
+        std::filesystem::create_directories(home / ".config");
+        std::filesystem::create_directories(downloads);
+        WriteFile(home / ".config" / "user-dirs.dirs",
+                  "XDG_DOWNLOAD_DIR=\"" + downloads.string() + "\"\n");
+        return downloads;
+    }
+
+    bool NoPrintDialog() const { return !display.FindWindow("^Print$"); }
+    bool NoInspector() const { return !display.FindWindow("^Web Inspector"); }
+};
+
+TEST_F(LockedBrowser, LockedKeysDoNothingWhileTheOthersStillWork) {
+    Lock("DeveloperTools=0\r\nPrint=0\r\nSaveAs=0\r\n");
+    Open(PortalPage("/demo/keys"), "Kolve Portal - keys 1 load 1 width [0-9]+ dpr [0-9.]+");
+    // Keys are handled in turn: once F5 has reloaded the page, the keys before it were handled,
+    // and none of them opened anything.
+    display.SendKey(id, "F12 ctrl+shift+i ctrl+s ctrl+p F5");
+    WaitForPageTitle("Kolve Portal - keys 1 load 2 .*");
+    EXPECT_TRUE(NoPrintDialog());
+    EXPECT_TRUE(NoInspector());
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(LockedBrowser, AllowedDeveloperToolsOpenWithF12) {
+    Lock("DeveloperTools=1\r\n");
+    Open(PortalPage("/demo/keys"), "Kolve Portal - keys 1 load 1 width [0-9]+ dpr [0-9.]+");
+    EXPECT_TRUE(PressUntil(id, "F12", [&] { return !NoInspector(); })) << window->Errors();
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(LockedBrowser, WindowPrintOpensTheDialogOnlyWherePrintingIsAllowed) {
+    struct Case {
+        std::string values;
+        bool dialog;
+    };
+    for (const Case& c : {Case{"", true}, Case{"Print=0\r\n", false}}) {
+        SCOPED_TRACE(c.values);
+        Lock(c.values);
+        Open(PortalPage("/demo/print"), "Kolve Portal - print");
+        if (c.dialog) {
+            std::optional<std::string> print;
+            ASSERT_TRUE(PressUntil(id, "p", [&] {
+                return (print = display.FindWindow("^Print$")).has_value();
+            })) << window->Errors();
+            display.SendKey(*print, "Escape");
+        } else {
+            ASSERT_TRUE(PressUntil(id, "p", [&] { return PageTitle() != "Kolve Portal - print"; }))
+                << window->Errors();
+        }
+        // The call has returned: with the dialog once it closed, without one at once.
+        WaitForPageTitle("Kolve Portal - print returned 1");
+        EXPECT_TRUE(NoPrintDialog());
+        CloseAndExpectCleanExit();
+    }
+}
+
+TEST_F(LockedBrowser, WithoutTheContextMenuARightClickLeavesTheKeysToThePage) {
+    Lock("ContextMenu=0\r\n");
+    Open(PortalPage("/demo/keys"), "Kolve Portal - keys 1 load 1 width [0-9]+ dpr [0-9.]+");
+    display.Click(id, 200, 200, 3);
+    // A menu on screen would take the keyboard: F5 would not reach the page.
+    EXPECT_TRUE(PressUntil(id, "F5", [&] {
+        return std::regex_match(PageTitle(), std::regex("Kolve Portal - keys 1 load 2 .*"));
+    })) << PageTitle();
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(LockedBrowser, ADownloadIsRefusedOrSavedInTheSetFolder) {
+    const std::filesystem::path chosen = dir / "company downloads";
+    const std::filesystem::path file = chosen / "kolve-report.bin";
+    struct Case {
+        std::string values;
+        std::string notice; // the window that says what happened
+    };
+    for (const Case& c :
+         {Case{"Downloads=0\r\n", "İndirme başarısız"},
+          Case{"DownloadFolder=" + chosen.string() + "\r\n", "İndirme tamamlandı"}}) {
+        SCOPED_TRACE(c.values);
+        const std::filesystem::path downloads = UserDownloads();
+        Lock(c.values);
+        Open(PortalPage("/demo/downloads"), "Kolve Portal - downloads");
+        std::optional<std::string> notice;
+        ASSERT_TRUE(PressUntil(id, "d", [&] {
+            return (notice = display.FindWindow("^" + c.notice + "$")).has_value();
+        })) << window->Errors();
+        EXPECT_TRUE(std::filesystem::is_empty(downloads)) << "nothing in the user's own folder";
+        if (c.notice == "İndirme tamamlandı")
+            EXPECT_EQ(ReadFile(file), DemoDownloadBytes());
+        else
+            EXPECT_FALSE(std::filesystem::exists(chosen));
+        display.SendKey(*notice, "Escape");
+        CloseAndExpectCleanExit();
+    }
+}
+
+// The machine's policy file over portal.ini: /etc/kolve-b2b/policy.ini, which the program reads
+// from nowhere else, is laid over /etc in a mount namespace of the portal window's own (an
+// overlay whose upper layer is the test's folder), so that the test writes no file of the
+// machine and nothing a user could set points the program elsewhere.
+TEST_F(LockedBrowser, ThePolicyFileWinsOverPortalIni) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "laying a policy file over /etc needs a mount namespace (root)";
+    const std::filesystem::path etc = dir / "etc";
+    std::filesystem::create_directories(etc / "kolve-b2b");
+    WriteFile(etc / "kolve-b2b" / "policy.ini", "[browser]\r\nPrint=0\r\n");
+    Lock("Print=1\r\n");
+    window = std::make_unique<ProgramUnderTest>(
+        "/usr/bin/unshare",
+        std::vector<std::string>{"--mount", "--propagation", "private", "/bin/sh", "-c",
+                                 "mount -t overlay overlay -o \"lowerdir=$1:/etc\" /etc && "
+                                 "shift && exec \"$@\"",
+                                 "sh", etc.string(), program.string(), PortalPage("/demo/print")},
+        display.Env(), dir / "window");
+    const auto found =
+        display.WaitForWindow("^Kolve Q7RN - Kolve Portal - print$", kWindowTimeoutMs);
+    ASSERT_TRUE(found.has_value()) << window->Errors();
+    id = *found;
+    ASSERT_TRUE(PressUntil(id, "p", [&] { return PageTitle() != "Kolve Portal - print"; }))
+        << window->Errors();
+    WaitForPageTitle("Kolve Portal - print returned 1");
+    EXPECT_TRUE(NoPrintDialog());
     CloseAndExpectCleanExit();
 }
 

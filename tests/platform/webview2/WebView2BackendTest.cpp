@@ -24,6 +24,7 @@
 #include "platform/text/Utf.h"
 #include "platform/webview2/RuntimeLocation.h"
 #include "platform/webview2/WebView2Loader.h"
+#include "platform/webview2/WebView2Lockdown.h"
 #include "platform/webview2/WebView2WindowParent.h"
 #include "platform/win32/Win32Application.h"
 #include "platform/win32/Win32Form.h"
@@ -172,7 +173,7 @@ protected:
         }
     }
 
-    void StartLoader(const fs::path& certificate = {}) {
+    void StartLoader(const fs::path& certificate = {}, const BrowserLockdown& lockdown = {}) {
         loader = std::make_unique<WebView2Loader>(application, Dir());
         BrowserStart start;
         start.ProfileFolder = Dir() / "CustomCache";
@@ -180,6 +181,7 @@ protected:
         start.SignInPage = start.PortalOrigin + u"/Login/ClientNew";
         start.PinnedCertificate = certificate;
         start.PinnedHost = kPortalHost;
+        start.Lockdown = lockdown;
         loader->Start(start);
     }
     std::u16string LoaderError() {
@@ -227,8 +229,9 @@ protected:
         window->form->Show();
         return window;
     }
-    std::unique_ptr<Window> BrowserReady(const fs::path& certificate = {}) {
-        StartLoader(certificate);
+    std::unique_ptr<Window> BrowserReady(const fs::path& certificate = {},
+                                         const BrowserLockdown& lockdown = {}) {
+        StartLoader(certificate, lockdown);
         EXPECT_TRUE(RunUntil([&] { return loader->Initialized(); })) << Log();
         auto window = OpenWindow();
         EXPECT_TRUE(window->browser->CreateBrowser(*window->parent));
@@ -1050,6 +1053,141 @@ TEST(WebView2Com, ReferencesAddedAndReleasedFromManyThreadsAreCountedExactly) {
     EXPECT_EQ(object->Release(), 1u);
     object->Invoke(S_OK, nullptr);
     EXPECT_EQ(invoked, 1);
+}
+
+} // namespace
+} // namespace kolve::test
+
+namespace kolve::test {
+namespace {
+
+// What a user does on a page through the fake: presses the keys the lockdown concerns and one
+// it does not (F5), opens the context menu and starts a download.
+constexpr char kUserActions[] = "Keys=F12 ctrl+shift+I ctrl+S ctrl+P ctrl+shift+P F5\r\n"
+                                "ContextMenu=1\r\nDownload=kolve-report.bin\r\n";
+
+TEST_F(WebView2Backend, TheDefaultLockdownLeavesTheRuntimesOwnBehaviour) {
+    Configure(kUserActions);
+    fs::create_directories(Dir() / "Downloads");
+    auto window = BrowserReady();
+    window->browser->Navigate(Utf8ToUtf16(kPortalLink));
+    ASSERT_TRUE(RunUntil([&] { return Count("download ") > 0; })) << Log();
+    for (const char* key : {"F12", "ctrl+shift+I", "ctrl+S", "ctrl+P", "ctrl+shift+P", "F5"})
+        EXPECT_TRUE(Logged(std::string("key ") + key + " passed")) << Log();
+    EXPECT_TRUE(Logged("context menu back reload saveAs print saveImageAs saveLinkAs "
+                       "inspectElement"))
+        << Log();
+    EXPECT_TRUE(Logged("download saved " + Utf16ToUtf8((Dir() / "Downloads").u16string()) +
+                       "\\kolve-report.bin"))
+        << Log();
+    // Nothing of the lockdown is asked of the runtime.
+    for (const char* call : {"put_AreDevToolsEnabled", "put_AreDefaultContextMenusEnabled",
+                             "add_AcceleratorKeyPressed", "AddScriptToExecuteOnDocumentCreated",
+                             "add_DownloadStarting", "add_ContextMenuRequested"})
+        EXPECT_EQ(Count(call), 0u) << call << "\n" << Log();
+}
+
+TEST_F(WebView2Backend, EachLockdownValueTakesEffect) {
+    const TempDir chosenParent;
+    const fs::path chosen = chosenParent.Path() / u"İndirilenler";
+    struct Case {
+        const char* name;
+        std::function<void(BrowserLockdown&)> set;
+        std::vector<std::string> logged;  // lines the fake logs
+        std::vector<std::string> handled; // the keys kept from the browser; the others pass
+    };
+    const Case cases[] = {
+        {"developer tools off",
+         [](BrowserLockdown& l) { l.DeveloperTools = false; },
+         {"put_AreDevToolsEnabled 0",
+          "context menu back reload saveAs print saveImageAs saveLinkAs"},
+         {"F12", "ctrl+shift+I"}},
+        {"context menu off",
+         [](BrowserLockdown& l) { l.ContextMenu = false; },
+         {"put_AreDefaultContextMenusEnabled 0", "context menu none"},
+         {}},
+        {"save as off",
+         [](BrowserLockdown& l) { l.SaveAs = false; },
+         {"context menu back reload print inspectElement"},
+         {"ctrl+S"}},
+        {"print off",
+         [](BrowserLockdown& l) { l.Print = false; },
+         {"context menu back reload saveAs saveImageAs saveLinkAs inspectElement",
+          "AddScriptToExecuteOnDocumentCreated Object.defineProperty(window, 'print', {value: "
+          "function () {}, writable: false, configurable: false});"},
+         {"ctrl+P", "ctrl+shift+P"}},
+        {"downloads off",
+         [](BrowserLockdown& l) { l.Downloads = false; },
+         {"download cancelled", "context menu back reload saveAs print inspectElement",
+          "box kolve-report.bin indirilemedi.\nBu bilgisayarda dosya indirmek yönetici "
+          "ayarıyla kapatılmış."},
+         {}},
+        {"a download folder",
+         [&](BrowserLockdown& l) { l.DownloadFolder = chosen; },
+         {"download saved " + Utf16ToUtf8((chosen / "kolve-report (1).bin").u16string())},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Configure(kUserActions);
+        fs::create_directories(Dir() / "Downloads");
+        fs::remove_all(chosen);
+        fs::create_directories(chosen);
+        WriteFile(chosen / "kolve-report.bin", "a file of the user's");
+        BrowserLockdown lockdown;
+        c.set(lockdown);
+        const BoxCloser boxes(Dir() / "fake-webview2.log");
+        auto window = BrowserReady({}, lockdown);
+        window->browser->Navigate(Utf8ToUtf16(kPortalLink));
+        ASSERT_TRUE(RunUntil([&] { return Count("download ") > 0; })) << Log();
+        if (!lockdown.Downloads) {
+            ASSERT_TRUE(RunUntil([&] { return Count("box ") > 0; })) << Log();
+        }
+        for (const std::string& line : c.logged)
+            EXPECT_TRUE(Logged(line)) << line << "\n" << Log();
+        for (const char* key : {"F12", "ctrl+shift+I", "ctrl+S", "ctrl+P", "ctrl+shift+P", "F5"}) {
+            const bool handled =
+                std::find(c.handled.begin(), c.handled.end(), key) != c.handled.end();
+            EXPECT_TRUE(Logged(std::string("key ") + key + (handled ? " handled" : " passed")))
+                << key << "\n"
+                << Log();
+        }
+        EXPECT_EQ(ReadFile(chosen / "kolve-report.bin"), "a file of the user's");
+        window.reset();
+    }
+}
+
+TEST(WebView2LockdownRules, KeysAndMenuItemsFollowTheirValues) {
+    BrowserLockdown open;
+    BrowserLockdown closed;
+    closed.DeveloperTools = closed.SaveAs = closed.Print = false;
+    struct Key {
+        UINT key;
+        bool control, shift, alt;
+        bool refusedWhenClosed;
+    };
+    for (const Key& k :
+         {Key{VK_F12, false, false, false, true}, Key{'I', true, true, false, true},
+          Key{'J', true, true, false, true}, Key{'C', true, true, false, true},
+          Key{'P', true, false, false, true}, Key{'P', true, true, false, true},
+          Key{'S', true, false, false, true}, Key{'C', true, false, false, false},
+          Key{'P', false, false, false, false}, Key{VK_F5, false, false, false, false},
+          Key{VK_F12, false, false, true, false}, Key{'S', true, true, false, false}}) {
+        SCOPED_TRACE(std::to_string(k.key) + (k.control ? " ctrl" : "") +
+                     (k.shift ? " shift" : "") + (k.alt ? " alt" : ""));
+        EXPECT_FALSE(LockdownRefusesKey(open, k.key, k.control, k.shift, k.alt));
+        EXPECT_EQ(LockdownRefusesKey(closed, k.key, k.control, k.shift, k.alt),
+                  k.refusedWhenClosed);
+    }
+    BrowserLockdown noDownloads;
+    noDownloads.Downloads = false;
+    for (const char16_t* item : {u"saveImageAs", u"saveLinkAs", u"saveMediaAs"}) {
+        EXPECT_FALSE(LockdownRemovesMenuItem(open, item));
+        EXPECT_TRUE(LockdownRemovesMenuItem(noDownloads, item));
+    }
+    EXPECT_FALSE(LockdownRemovesMenuItem(noDownloads, u"print"));
+    EXPECT_FALSE(LockdownRemovesMenuItem(closed, u"copy"));
 }
 
 } // namespace

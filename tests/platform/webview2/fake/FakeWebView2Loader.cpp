@@ -23,6 +23,18 @@
 //                           program's handler would
 //   Navigate=fail, NavigateToString=fail, Bounds=fail, IsVisible=fail, MoveFocus=fail
 //                           that call is refused with E_FAIL
+// and, after each Navigate to a page, does what a user or the page would:
+//   Keys=ctrl+P F12 ...     presses the keys in turn (the modifiers held in the thread's
+//                           keyboard state), each logged "key <keys> handled" when the
+//                           program's accelerator-key handler marked it handled, else
+//                           "key <keys> passed"
+//   ContextMenu=1           opens the context menu: "context menu <item names left>", or
+//                           "context menu none" with the default menus turned off
+//   Download=name           starts a download the runtime would save as
+//                           <library folder>\Downloads\name: "download cancelled", or the file
+//                           is written where the program's handler left it and "download saved
+//                           <path>" logged
+// The settings and scripts the program gives are logged as it gives them.
 // Everything the runtime reports comes later, on the calling thread, through its message loop,
 // and each call of a handler of the program is logged as "calling <handler>" and "<handler>
 // returned", so that a test sees what the program did inside the runtime's call.
@@ -37,6 +49,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/windows/Windows.h"
 
@@ -206,8 +219,202 @@ std::wstring TitleOf(const std::wstring& html) {
     return html.substr(open + 7, close - open - 7);
 }
 
+// The web view's settings: each change logged, and kept for the fake's context menu.
+class Settings final : public Counted<ICoreWebView2Settings> {
+public:
+    HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL enabled) override {
+        Called("put_AreDevToolsEnabled " + std::to_string(enabled));
+        devTools = enabled;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_AreDefaultContextMenusEnabled(BOOL enabled) override {
+        Called("put_AreDefaultContextMenusEnabled " + std::to_string(enabled));
+        menus = enabled;
+        return S_OK;
+    }
+    BOOL devTools = TRUE;
+    BOOL menus = TRUE;
+
+private:
+    bool Implements(REFIID iid) const override { return iid == IID_ICoreWebView2Settings; }
+};
+
+class KeyArgs final : public Counted<ICoreWebView2AcceleratorKeyPressedEventArgs> {
+public:
+    explicit KeyArgs(UINT key) : key_(key) {}
+    HRESULT STDMETHODCALLTYPE get_KeyEventKind(KeyEventKind* kind) override {
+        *kind = KeyDown;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* key) override {
+        *key = key_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+        handled_ = handled;
+        return S_OK;
+    }
+    BOOL handled_ = FALSE;
+
+private:
+    bool Implements(REFIID iid) const override {
+        return iid == IID_ICoreWebView2AcceleratorKeyPressedEventArgs;
+    }
+    UINT key_;
+};
+
+class DownloadArgs final : public Counted<ICoreWebView2DownloadStartingEventArgs> {
+public:
+    explicit DownloadArgs(std::wstring path) : path_(std::move(path)) {}
+    HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override {
+        cancel_ = cancel;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override {
+        *path = Copy(path_);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override {
+        Called("put_ResultFilePath " + Utf8(path));
+        path_ = path;
+        return S_OK;
+    }
+    BOOL cancel_ = FALSE;
+    std::wstring path_;
+
+private:
+    bool Implements(REFIID iid) const override {
+        return iid == IID_ICoreWebView2DownloadStartingEventArgs;
+    }
+};
+
+class MenuItem final : public Counted<ICoreWebView2ContextMenuItem> {
+public:
+    explicit MenuItem(std::wstring name) : name_(std::move(name)) {}
+    HRESULT STDMETHODCALLTYPE get_Name(LPWSTR* name) override {
+        *name = Copy(name_);
+        return S_OK;
+    }
+
+private:
+    bool Implements(REFIID iid) const override { return iid == IID_ICoreWebView2ContextMenuItem; }
+    std::wstring name_;
+};
+
+class MenuItems final : public Counted<ICoreWebView2ContextMenuItemCollection> {
+public:
+    HRESULT STDMETHODCALLTYPE get_Count(UINT32* count) override {
+        *count = static_cast<UINT32>(names.size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetValueAtIndex(UINT32 index,
+                                              ICoreWebView2ContextMenuItem** item) override {
+        if (index >= names.size())
+            return E_INVALIDARG;
+        *item = new MenuItem(names[index]);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE RemoveValueAtIndex(UINT32 index) override {
+        if (index >= names.size())
+            return E_INVALIDARG;
+        names.erase(names.begin() + index);
+        return S_OK;
+    }
+    std::vector<std::wstring> names;
+
+private:
+    bool Implements(REFIID iid) const override {
+        return iid == IID_ICoreWebView2ContextMenuItemCollection;
+    }
+};
+
+class MenuArgs final : public Counted<ICoreWebView2ContextMenuRequestedEventArgs> {
+public:
+    explicit MenuArgs(MenuItems* items) : items_(items) {}
+    HRESULT STDMETHODCALLTYPE
+    get_MenuItems(ICoreWebView2ContextMenuItemCollection** items) override {
+        items_->AddRef();
+        *items = items_;
+        return S_OK;
+    }
+
+private:
+    bool Implements(REFIID iid) const override {
+        return iid == IID_ICoreWebView2ContextMenuRequestedEventArgs;
+    }
+    MenuItems* items_;
+};
+
+// "ctrl+shift+I" as the virtual-key code of its last part and the modifiers before it.
+struct KeyPress {
+    UINT key = 0;
+    bool control = false, shift = false;
+};
+KeyPress ParseKeys(const std::wstring& keys) {
+    KeyPress press;
+    size_t at = 0;
+    for (size_t plus; (plus = keys.find(L'+', at)) != std::wstring::npos; at = plus + 1) {
+        press.control = press.control || keys.compare(at, plus - at, L"ctrl") == 0;
+        press.shift = press.shift || keys.compare(at, plus - at, L"shift") == 0;
+    }
+    const std::wstring last = keys.substr(at);
+    press.key = last.size() == 1 ? static_cast<UINT>(last[0])
+                                 : VK_F1 + static_cast<UINT>(_wtoi(last.c_str() + 1)) - 1;
+    return press;
+}
+
 class WebView final : public Counted<ICoreWebView2_14> {
 public:
+    WebView() : settings_(new Settings) {}
+    ~WebView() override { settings_->Release(); }
+
+    HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
+        settings_->AddRef();
+        *settings = settings_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
+        LPCWSTR script,
+        ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
+        Called("AddScriptToExecuteOnDocumentCreated " + Utf8(script));
+        handler->AddRef();
+        Later([handler] {
+            CallHandler("script added handler", handler, S_OK, L"1");
+            handler->Release();
+        });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE
+    add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler* handler,
+                         EventRegistrationToken* token) override {
+        Called("add_DownloadStarting");
+        return Keep(downloadStarting_, handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken) override {
+        Called("remove_DownloadStarting");
+        return Drop(downloadStarting_);
+    }
+    HRESULT STDMETHODCALLTYPE
+    add_ContextMenuRequested(ICoreWebView2ContextMenuRequestedEventHandler* handler,
+                             EventRegistrationToken* token) override {
+        Called("add_ContextMenuRequested");
+        return Keep(contextMenu_, handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_ContextMenuRequested(EventRegistrationToken) override {
+        Called("remove_ContextMenuRequested");
+        return Drop(contextMenu_);
+    }
+    // The controller's accelerator-key handler, which the fake raises for the page.
+    void SetKeyHandler(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
+                       ICoreWebView2Controller* controller) {
+        if (keyPressed_)
+            keyPressed_->Release();
+        keyPressed_ = handler;
+        if (handler)
+            handler->AddRef();
+        controller_ = controller;
+    }
+
     HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override {
         *uri = Copy(source_);
         return S_OK;
@@ -330,6 +537,8 @@ private:
         const bool dataPage = uri.rfind(L"data:text/html,", 0) == 0;
         const std::wstring title = dataPage ? TitleOf(uri) : Setting(L"Title");
         Show(uri, title.empty() ? uri : title);
+        if (uri != L"about:blank")
+            ActAsUser();
         const std::wstring failure = Setting(L"FailAfterNavigate");
         if (!failure.empty() && uri != L"about:blank") {
             AddRef();
@@ -346,6 +555,64 @@ private:
         }
     }
 
+    // What a user does on the page, as the settings say.
+    void ActAsUser() {
+        std::wistringstream keys(Setting(L"Keys"));
+        for (std::wstring spec; keys >> spec;)
+            PressKey(spec);
+        if (Setting(L"ContextMenu") == L"1")
+            OpenContextMenu();
+        if (const std::wstring name = Setting(L"Download"); !name.empty())
+            StartDownload(name);
+    }
+
+    void PressKey(const std::wstring& spec) {
+        const KeyPress press = ParseKeys(spec);
+        BYTE state[256] = {};
+        state[VK_CONTROL] = press.control ? 0x80 : 0;
+        state[VK_SHIFT] = press.shift ? 0x80 : 0;
+        SetKeyboardState(state);
+        auto* args = new KeyArgs(press.key);
+        if (keyPressed_)
+            CallHandler("key handler", keyPressed_, controller_, args);
+        Log("key " + Utf8(spec) + (args->handled_ ? " handled" : " passed"));
+        args->Release();
+        BYTE released[256] = {};
+        SetKeyboardState(released);
+    }
+
+    void OpenContextMenu() {
+        if (!settings_->menus)
+            return Log("context menu none");
+        auto* items = new MenuItems;
+        items->names = {L"back", L"reload", L"saveAs", L"print", L"saveImageAs", L"saveLinkAs"};
+        if (settings_->devTools)
+            items->names.push_back(L"inspectElement");
+        auto* args = new MenuArgs(items);
+        if (contextMenu_)
+            CallHandler("context menu handler", contextMenu_, this, args);
+        std::string shown = "context menu";
+        for (const std::wstring& name : items->names)
+            shown += " " + Utf8(name);
+        Log(shown);
+        args->Release();
+        items->Release();
+    }
+
+    void StartDownload(const std::wstring& name) {
+        CreateDirectoryW((folder + L"\\Downloads").c_str(), nullptr);
+        auto* args = new DownloadArgs(folder + L"\\Downloads\\" + name);
+        if (downloadStarting_)
+            CallHandler("download handler", downloadStarting_, this, args);
+        if (args->cancel_) {
+            Log("download cancelled");
+        } else {
+            std::ofstream(args->path_.c_str(), std::ios::binary) << "fake download";
+            Log("download saved " + Utf8(args->path_));
+        }
+        args->Release();
+    }
+
     void Show(const std::wstring& uri, const std::wstring& title) {
         source_ = uri;
         title_ = title;
@@ -359,12 +626,33 @@ private:
     ICoreWebView2ProcessFailedEventHandler* processFailed_ = nullptr;
     ICoreWebView2DocumentTitleChangedEventHandler* titleChanged_ = nullptr;
     ICoreWebView2ServerCertificateErrorDetectedEventHandler* certificateError_ = nullptr;
+    ICoreWebView2DownloadStartingEventHandler* downloadStarting_ = nullptr;
+    ICoreWebView2ContextMenuRequestedEventHandler* contextMenu_ = nullptr;
+    ICoreWebView2AcceleratorKeyPressedEventHandler* keyPressed_ = nullptr;
+    ICoreWebView2Controller* controller_ = nullptr; // the one that owns this web view
+    Settings* settings_;
 };
 
 class Controller final : public Counted<ICoreWebView2Controller> {
 public:
     explicit Controller(HWND parent) : view_(new WebView) { view_->parent = parent; }
-    ~Controller() override { view_->Release(); }
+    ~Controller() override {
+        view_->SetKeyHandler(nullptr, nullptr);
+        view_->Release();
+    }
+    HRESULT STDMETHODCALLTYPE
+    add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
+                              EventRegistrationToken* token) override {
+        Called("add_AcceleratorKeyPressed");
+        view_->SetKeyHandler(handler, this);
+        token->value = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE remove_AcceleratorKeyPressed(EventRegistrationToken) override {
+        Called("remove_AcceleratorKeyPressed");
+        view_->SetKeyHandler(nullptr, nullptr);
+        return S_OK;
+    }
 
     HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
         Called("put_IsVisible " + std::to_string(visible));
