@@ -19,6 +19,7 @@ BrowserStart PortalBrowserStart(const std::filesystem::path& userDataFolder,
         start.PinnedCertificate = settings.TrustedCertificate;
         start.PinnedHost = settings.Host; // the port too
     }
+    start.Network = settings.Network;
     return start;
 }
 

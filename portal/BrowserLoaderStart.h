@@ -15,7 +15,8 @@ namespace kolve {
 std::filesystem::path BrowserProfileFolder(const std::filesystem::path& userDataFolder);
 
 // What the launcher's browser loader starts with: the profile folder, the portal's origin and
-// sign-in page, and the certificate portal.ini trusts for the portal's host and port, if any.
+// sign-in page, the certificate portal.ini trusts for the portal's host and port, if any, and
+// the proxy it forces, if any.
 BrowserStart PortalBrowserStart(const std::filesystem::path& userDataFolder,
                                 const PortalSettings& settings);
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/settings/NetworkSettings.h"
+
 namespace kolve {
 
 struct BrowserStart {
@@ -26,6 +28,8 @@ struct BrowserStart {
     // usual.
     std::filesystem::path PinnedCertificate;
     std::u16string PinnedHost;
+    // The proxy every browser of the process uses; by default the system's.
+    NetworkSettings Network;
 
     bool operator==(const BrowserStart&) const = default;
 };
