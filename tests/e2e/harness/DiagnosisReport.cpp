@@ -13,7 +13,11 @@ constexpr char kHeading[] = "Kolve B2B tanılama";
 constexpr char kOutcome[] = "Sonuç: ";
 // Version, folder, user data folder, portal.ini key by key, code page, machine identity,
 // profile folder, vqr.ini, the runtime and the live check's three steps.
-constexpr size_t kChecks = 20;
+constexpr size_t kChecks = 23;
+// The lines of the road to the portal, which a build that checks it adds.
+constexpr const char* kRoadLabels[] = {"Portal adresi (DNS)",    "Vekil sunucu",
+                                       "Portala TLS bağlantısı", "Portal sertifikası",
+                                       "Sabitlenmiş sertifika",  "Sertifikayı veren"};
 
 std::vector<std::string> Lines(const std::string& report) {
     std::vector<std::string> lines;
@@ -42,7 +46,10 @@ bool HasLine(const std::string& report, const std::string& regex) {
 
 void ExpectEveryCheckPassed(const std::string& report) {
     const std::vector<std::string> checks = CheckLines(report);
-    EXPECT_EQ(checks.size(), kChecks) << report;
+    size_t roadLines = 0;
+    for (const char* label : kRoadLabels)
+        roadLines += HasLine(report, std::string(label) + ": .*") ? 1 : 0;
+    EXPECT_EQ(checks.size(), kChecks + roadLines) << report;
     for (const std::string& line : checks)
         EXPECT_TRUE(std::regex_match(line, std::regex("[^:]+: tamam( \\(.*\\))?"))) << line;
     for (const char* step :
