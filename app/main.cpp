@@ -13,6 +13,7 @@
 #include "link/UZelkDB.h"
 #include "platform/Platform.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/network/ManagedNetwork.h"
 #include "platform/process/CommandLineAnswer.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettings.h"
@@ -66,6 +67,8 @@ int Run() {
     PortalSettings settings;
     try {
         settings = LoadPortalSettings(folder / "portal.ini");
+        // The administrator's proxy, when the policy sets one, replaces portal.ini's.
+        settings.Network = ManagedNetworkSettings(folder / "portal.ini");
     } catch (const SettingsError& e) {
         application.ShowMessage(Utf8ToUtf16(e.what()), kApplicationTitle, MessageIcon::Error);
         return 1;

@@ -10,6 +10,7 @@
 #include "diagnose/RoadChecks.h"
 #include "diagnose/SetupChecks.h"
 #include "platform/Platform.h"
+#include "platform/network/ManagedNetwork.h"
 #include "platform/process/CommandLineAnswer.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/userdata/UserDataFolder.h"
@@ -53,14 +54,19 @@ std::vector<DiagnosisLine> CheckBrowserLive(const std::u16string& title,
     return check.Lines();
 }
 
-// The road to the portal that portal.ini names; nothing when portal.ini is not valid (its own
-// lines say why).
+// The road to the portal that portal.ini names, through the proxy in force (the policy's over
+// portal.ini's); nothing when portal.ini is not valid (its own lines say why).
 std::vector<DiagnosisLine> CheckRoad(const std::filesystem::path& folder) {
     PortalSettings settings;
     try {
         settings = LoadPortalSettings(folder / "portal.ini");
     } catch (const SettingsError&) {
         return {};
+    }
+    try {
+        settings.Network = ManagedNetworkSettings(folder / "portal.ini");
+    } catch (const SettingsError& e) {
+        return {Failed("Vekil sunucu ayarı", e.what())};
     }
     const auto started = std::chrono::steady_clock::now();
     const auto elapsedMs = [started] {

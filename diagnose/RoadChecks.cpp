@@ -36,26 +36,26 @@ std::string Joined(const std::vector<std::string>& items) {
     return text;
 }
 
-// The proxy as the report names it: a forced one by its key (portal.ini's values are never
-// shown), the system's by its address.
-std::string ProxyName(const ProxyChoice& choice) {
+// The proxy as the report names it: a forced one by its key and where it was set (the values of
+// portal.ini and the policy are never shown), the system's by its address.
+std::string ProxyName(const ProxyChoice& choice, const NetworkSettings& network) {
     switch (choice.source) {
     case ProxyChoice::Source::ForcedServer:
-        return "portal.ini'deki [network] ProxyServer";
+        return "[network] ProxyServer (" + network.Place + ")";
     case ProxyChoice::Source::ForcedPac:
-        return choice.proxy + " (portal.ini'deki PAC dosyasına göre)";
+        return choice.proxy + " ([network] ProxyPacUrl'e göre, " + network.Place + ")";
     case ProxyChoice::Source::System:
         break;
     }
     return choice.proxy + " (sistemin ayarı)";
 }
 
-std::string DirectWhy(const ProxyChoice& choice) {
+std::string DirectWhy(const ProxyChoice& choice, const NetworkSettings& network) {
     switch (choice.source) {
     case ProxyChoice::Source::ForcedServer:
-        return "portal.ini'deki [network] ProxyBypassList'te";
+        return "[network] ProxyBypassList'te, " + network.Place;
     case ProxyChoice::Source::ForcedPac:
-        return "portal.ini'deki PAC dosyasına göre";
+        return "[network] ProxyPacUrl'e göre, " + network.Place;
     case ProxyChoice::Source::System:
         break;
     }
@@ -95,18 +95,21 @@ std::vector<DiagnosisLine> RoadChecks::Check(const PortalSettings& settings) {
         lines.push_back(Failed(kProxy, *choice.problem + "; " + Ms(choiceMs)));
         roadOpen = false;
     } else if (!viaProxy) {
-        lines.push_back(
-            Passed(kProxy, "yok, doğrudan bağlantı (" + DirectWhy(choice) + "); " + Ms(choiceMs)));
+        lines.push_back(Passed(kProxy, "yok, doğrudan bağlantı (" +
+                                           DirectWhy(choice, settings.Network) + "); " +
+                                           Ms(choiceMs)));
     } else {
         started = now_();
         const auto unreachable = road_.ReachProxy(choice.proxy, limit);
         const long reachMs = choiceMs + (now_() - started);
         if (unreachable) {
-            lines.push_back(Failed(kProxy, ProxyName(choice) + " yanıt vermiyor: " + *unreachable +
-                                               "; " + Ms(reachMs)));
+            lines.push_back(Failed(kProxy, ProxyName(choice, settings.Network) +
+                                               " yanıt vermiyor: " + *unreachable + "; " +
+                                               Ms(reachMs)));
             roadOpen = false;
         } else {
-            lines.push_back(Passed(kProxy, ProxyName(choice) + ", yanıt veriyor; " + Ms(reachMs)));
+            lines.push_back(Passed(kProxy, ProxyName(choice, settings.Network) +
+                                               ", yanıt veriyor; " + Ms(reachMs)));
         }
     }
 

@@ -259,7 +259,7 @@ void Verify(PCCERT_CONTEXT certificate, const std::string& host, TlsProbe& probe
     ssl.cbSize = sizeof ssl;
     ssl.dwAuthType = AUTHTYPE_SERVER;
     ssl.fdwChecks = SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_DATE_INVALID |
-                    SECURITY_FLAG_IGNORE_WRONG_USAGE | SECURITY_FLAG_IGNORE_REVOCATION;
+                    SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE;
     ssl.pwszServerName = wideHost.data();
     CERT_CHAIN_POLICY_PARA policy{};
     policy.cbSize = sizeof policy;

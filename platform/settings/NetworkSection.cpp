@@ -66,20 +66,22 @@ bool IsPacUrl(const std::u16string& value) {
     return false;
 }
 
-std::u16string Value(const IniDocument& doc, const char16_t* key) {
-    return doc.Find(kSection, key).value_or(std::u16string());
+NetworkValues SectionOf(const IniDocument& doc) {
+    return [&doc](std::u16string_view key) {
+        return doc.Find(kSection, key).value_or(std::u16string());
+    };
 }
 
-SettingCheck Check(const char16_t* key) {
+SettingCheck Check(std::u16string_view key) {
     return {"[network] " + Utf16ToUtf8(key), std::nullopt, {}};
 }
 
 } // namespace
 
-std::vector<SettingCheck> CheckNetworkSection(const IniDocument& doc) {
-    const std::u16string server = Value(doc, u"ProxyServer");
-    const std::u16string bypass = Value(doc, u"ProxyBypassList");
-    const std::u16string pac = Value(doc, u"ProxyPacUrl");
+std::vector<SettingCheck> CheckNetworkValues(const NetworkValues& values) {
+    const std::u16string server = values(u"ProxyServer");
+    const std::u16string bypass = values(u"ProxyBypassList");
+    const std::u16string pac = values(u"ProxyPacUrl");
 
     SettingCheck serverCheck = Check(u"ProxyServer");
     if (server.empty())
@@ -116,12 +118,23 @@ std::vector<SettingCheck> CheckNetworkSection(const IniDocument& doc) {
     return {serverCheck, bypassCheck, pacCheck};
 }
 
-NetworkSettings ReadNetworkSection(const IniDocument& doc) {
+NetworkSettings ReadNetworkValues(const NetworkValues& values) {
     NetworkSettings network;
-    network.ProxyServer = Value(doc, u"ProxyServer");
-    if (const std::u16string bypass = Value(doc, u"ProxyBypassList"); !bypass.empty())
+    network.ProxyServer = values(u"ProxyServer");
+    if (const std::u16string bypass = values(u"ProxyBypassList"); !bypass.empty())
         network.ProxyBypassList = BypassEntries(bypass);
-    network.ProxyPacUrl = Value(doc, u"ProxyPacUrl");
+    network.ProxyPacUrl = values(u"ProxyPacUrl");
+    return network;
+}
+
+std::vector<SettingCheck> CheckNetworkSection(const IniDocument& doc) {
+    return CheckNetworkValues(SectionOf(doc));
+}
+
+NetworkSettings ReadNetworkSection(const IniDocument& doc) {
+    NetworkSettings network = ReadNetworkValues(SectionOf(doc));
+    if (!network.UsesSystemProxy())
+        network.Place = "portal.ini";
     return network;
 }
 

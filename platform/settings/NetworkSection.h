@@ -2,6 +2,8 @@
 // check alike.
 #pragma once
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/ini/IniDocument.h"
@@ -10,12 +12,22 @@
 
 namespace kolve {
 
-// The three keys of [network] in `doc` (ProxyServer, ProxyBypassList, ProxyPacUrl), each with
-// what is wrong with it: its own form, or a combination that means nothing (a PAC file beside a
-// proxy server, a bypass list without one). A key that is not given is fine, with a note.
-std::vector<SettingCheck> CheckNetworkSection(const IniDocument& doc);
+// The keys of [network], in the order of the checks.
+inline constexpr std::u16string_view kNetworkKeys[] = {u"ProxyServer", u"ProxyBypassList",
+                                                       u"ProxyPacUrl"};
 
-// The values of [network] in `doc`; meaningful when CheckNetworkSection found no problem.
+// [network]'s values as one place holds them: a key's value, empty when it is not given.
+using NetworkValues = std::function<std::u16string(std::u16string_view key)>;
+
+// The three keys (kNetworkKeys), each with what is wrong with it: its own form, or a
+// combination that means nothing (a PAC file beside a proxy server, a bypass list without
+// one). A key that is not given is fine, with a note. Named "[network] ProxyServer".
+std::vector<SettingCheck> CheckNetworkValues(const NetworkValues& values);
+// The values; meaningful when CheckNetworkValues found no problem.
+NetworkSettings ReadNetworkValues(const NetworkValues& values);
+
+// The same for portal.ini's [network] section in `doc`.
+std::vector<SettingCheck> CheckNetworkSection(const IniDocument& doc);
 NetworkSettings ReadNetworkSection(const IniDocument& doc);
 
 } // namespace kolve

@@ -22,6 +22,10 @@ struct NetworkSettings {
     // [network] ProxyPacUrl: the http:// or https:// address of a PAC file. Empty: none.
     std::u16string ProxyPacUrl;
 
+    // Where the forced values were read, in Turkish, for --diagnose: "portal.ini", or the
+    // administrator's policy ("makine ilkesi", "kullanıcı ilkesi"); empty when none is forced.
+    std::string Place;
+
     // Neither a proxy server nor a PAC file is forced: the system's settings apply.
     bool UsesSystemProxy() const { return ProxyServer.empty() && ProxyPacUrl.empty(); }
     bool operator==(const NetworkSettings&) const = default;

@@ -118,6 +118,7 @@ TEST_F(RoadChecksTest, ADirectRoadToAVerifiedPortalPassesEveryStepWithItsTime) {
 
 TEST_F(RoadChecksTest, ThroughAForcedProxyThatAnswersTheHandshakeGoesThroughIt) {
     settings.Network.ProxyServer = u"proxy.corp.example:3128";
+    settings.Network.Place = "makine ilkesi";
     road.choice = {ProxyChoice::Source::ForcedServer, "http://proxy.corp.example:3128", {}};
     // Behind a proxy the machine itself may not resolve outside names.
     road.lookup = {{}, "ad bulunamadı"};
@@ -125,7 +126,7 @@ TEST_F(RoadChecksTest, ThroughAForcedProxyThatAnswersTheHandshakeGoesThroughIt) 
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "Portal adresi (DNS): tamam (bu bilgisayar çözemedi (ad bulunamadı), adı "
                         "vekil sunucu çözer; 12 ms)");
-    EXPECT_EQ(lines[1], "Vekil sunucu: tamam (portal.ini'deki [network] ProxyServer, yanıt "
+    EXPECT_EQ(lines[1], "Vekil sunucu: tamam ([network] ProxyServer (makine ilkesi), yanıt "
                         "veriyor; 8 ms)");
     EXPECT_EQ(lines[2], "Portala TLS bağlantısı: tamam (vekil sunucu üzerinden; 40 ms)");
     EXPECT_EQ(road.asked.at(2), "ReachProxy http://proxy.corp.example:3128");
@@ -139,9 +140,10 @@ TEST_F(RoadChecksTest, TheSystemsProxyIsNamedByItsAddressAndAByPassedHostGoesDir
                              "veriyor; 8 ms)");
     road.asked.clear();
     settings.Network.ProxyServer = u"proxy.corp.example:3128";
+    settings.Network.Place = "portal.ini";
     road.choice = {ProxyChoice::Source::ForcedServer, "", {}};
-    EXPECT_EQ(Lines().at(1), "Vekil sunucu: tamam (yok, doğrudan bağlantı (portal.ini'deki "
-                             "[network] ProxyBypassList'te); 3 ms)");
+    EXPECT_EQ(Lines().at(1), "Vekil sunucu: tamam (yok, doğrudan bağlantı ([network] "
+                             "ProxyBypassList'te, portal.ini); 3 ms)");
     EXPECT_EQ(road.asked.back(), "ProbeTls portal.example.com:8443 via ");
 }
 

@@ -105,8 +105,8 @@ TEST_F(DiagnoseRoad, ThroughTheForcedProxyTheTunnelGoesThroughItAndItsAddressIsN
         Diagnose(portal, "[network]\r\nProxyServer=" + proxy.Address() + "\r\n", true);
     EXPECT_EQ(exitCode, std::optional<int>(0)) << report;
     ExpectEveryCheckPassed(report);
-    EXPECT_TRUE(HasLine(report, "Vekil sunucu: tamam \\(portal\\.ini'deki \\[network\\] "
-                                "ProxyServer, yanıt veriyor; [0-9]+ ms\\)"))
+    EXPECT_TRUE(HasLine(report, "Vekil sunucu: tamam \\(\\[network\\] ProxyServer "
+                                "\\(portal\\.ini\\), yanıt veriyor; [0-9]+ ms\\)"))
         << report;
     EXPECT_TRUE(HasLine(report, "Portala TLS bağlantısı: tamam \\(vekil sunucu üzerinden; [0-9]+ "
                                 "ms\\)"))
@@ -162,7 +162,7 @@ TEST_F(DiagnoseRoad, AProxyThatDoesNotAnswerFailsItsLineAndTheHandshakeIsNotTrie
     const std::string report = Diagnose(
         portal, "[network]\r\nProxyServer=127.0.0.1:" + std::to_string(closedPort) + "\r\n", true);
     EXPECT_EQ(exitCode, std::optional<int>(1)) << report;
-    EXPECT_TRUE(HasLine(report, "Vekil sunucu: HATA: portal\\.ini'deki \\[network\\] ProxyServer "
+    EXPECT_TRUE(HasLine(report, "Vekil sunucu: HATA: \\[network\\] ProxyServer \\(portal\\.ini\\) "
                                 "yanıt vermiyor: bağlantı reddedildi; [0-9]+ ms"))
         << report;
     EXPECT_TRUE(HasLine(report, "Portala TLS bağlantısı: HATA: denenmedi, önceki adım geçmedi"))
