@@ -66,8 +66,10 @@ TEST_F(SetupChecks, AGoodFolderPassesEveryLineInOrderAndShowsNoSecret) {
                   "portal.ini [portal] PayloadKey", "portal.ini [portal] PayloadIV",
                   "portal.ini [portal] SignaturePrefix", "portal.ini [portal] SignatureSuffix",
                   "portal.ini [remember] PasswordKey", "portal.ini [portal] TrustedCertificate",
-                  "portal.ini [platform] CodePage", "ANSI kod sayfası", "Makine parmak izi",
-                  "Ağ bağdaştırıcısı adresi", "CustomCache", "vqr.ini"}));
+                  "portal.ini [platform] CodePage", "portal.ini [network] ProxyServer",
+                  "portal.ini [network] ProxyBypassList", "portal.ini [network] ProxyPacUrl",
+                  "ANSI kod sayfası", "Makine parmak izi", "Ağ bağdaştırıcısı adresi",
+                  "CustomCache", "vqr.ini"}));
     EXPECT_EQ(Line(lines, "Sürüm").detail, "3.0.0.1");
     EXPECT_EQ(Line(lines, "Kullanıcı veri klasörü").detail,
               dir.Path().string() + " (program klasörü yazılabilir)");

@@ -136,7 +136,7 @@ TEST_F(DiagnoseRoad, ACertificateFromATestAuthorityIsFlaggedAsInspection) {
     LayCertificateFromTestAuthority(dir / "authority", dir / "portal");
     DemoPortalServer portal(dir / "portal");
     ConnectProxy proxy;
-    for (const std::string network : {std::string(), "ProxyServer=" + proxy.Address() + "\r\n"}) {
+    for (const std::string& network : {std::string(), "ProxyServer=" + proxy.Address() + "\r\n"}) {
         SCOPED_TRACE(network);
         const std::string report = Diagnose(portal, "[network]\r\n" + network, false);
         EXPECT_EQ(exitCode, std::optional<int>(1)) << report;
