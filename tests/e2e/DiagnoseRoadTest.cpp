@@ -28,7 +28,7 @@ void LayCertificateFromTestAuthority(const fs::path& work, const fs::path& porta
     fs::create_directories(work);
     fs::create_directories(portalFolder / "certificates");
     const auto openssl = [](const std::vector<std::string>& args) {
-        const ProcessResult result = RunProcess("openssl", args);
+        const ProcessResult result = RunProcess("/usr/bin/openssl", args);
         ASSERT_EQ(result.exitCode, 0) << result.err;
     };
     const std::string ca = (work / "ca.pem").string(), caKey = (work / "ca-key.pem").string();
@@ -133,7 +133,7 @@ TEST_F(DiagnoseRoad, TheSystemsProxyFromTheEnvironmentIsNamedWithoutItsPassword)
 }
 
 TEST_F(DiagnoseRoad, ACertificateFromATestAuthorityIsFlaggedAsInspection) {
-    LayCertificateFromTestAuthority(dir / "authority", dir / "portal");
+    ASSERT_NO_FATAL_FAILURE(LayCertificateFromTestAuthority(dir / "authority", dir / "portal"));
     DemoPortalServer portal(dir / "portal");
     ConnectProxy proxy;
     for (const std::string& network : {std::string(), "ProxyServer=" + proxy.Address() + "\r\n"}) {

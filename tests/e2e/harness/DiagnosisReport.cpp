@@ -47,8 +47,9 @@ bool HasLine(const std::string& report, const std::string& regex) {
 void ExpectEveryCheckPassed(const std::string& report) {
     const std::vector<std::string> checks = CheckLines(report);
     size_t roadLines = 0;
-    for (const char* label : kRoadLabels)
-        roadLines += HasLine(report, std::string(label) + ": .*") ? 1 : 0;
+    for (const std::string& line : checks)
+        for (const char* label : kRoadLabels)
+            roadLines += line.rfind(std::string(label) + ": ", 0) == 0 ? 1 : 0;
     EXPECT_EQ(checks.size(), kChecks + roadLines) << report;
     for (const std::string& line : checks)
         EXPECT_TRUE(std::regex_match(line, std::regex("[^:]+: tamam( \\(.*\\))?"))) << line;
