@@ -52,11 +52,14 @@ std::wstring OptionsLine(ICoreWebView2EnvironmentOptions* given) {
                                      reinterpret_cast<void**>(&options))) ||
         !options)
         return L"options answer no ICoreWebView2EnvironmentOptions";
+    // Each value is read before it is used: the order in which arguments are evaluated is the
+    // compiler's.
     LPWSTR arguments = nullptr;
+    const HRESULT argumentsRead = options->get_AdditionalBrowserArguments(&arguments);
     LPWSTR target = nullptr;
-    std::wstring line = L"options arguments=" +
-                        Taken(options->get_AdditionalBrowserArguments(&arguments), arguments);
-    line += L" target=" + Taken(options->get_TargetCompatibleBrowserVersion(&target), target);
+    const HRESULT targetRead = options->get_TargetCompatibleBrowserVersion(&target);
+    std::wstring line = L"options arguments=" + Taken(argumentsRead, arguments);
+    line += L" target=" + Taken(targetRead, target);
     options->Release();
     return line;
 }

@@ -538,14 +538,21 @@ void LogOptions(IUnknown* given) {
         CoTaskMemFree(value);
         return read;
     };
-    LPWSTR value = nullptr;
-    std::string line = "options AdditionalBrowserArguments=";
-    line += text(options->get_AdditionalBrowserArguments(&value), value);
-    value = nullptr;
-    line += " Language=" + text(options->get_Language(&value), value);
-    value = nullptr;
+    // Each value is read before it is used: the order in which arguments are evaluated is the
+    // compiler's.
+    const auto read =
+        [&text](HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*get)(LPWSTR*),
+                ICoreWebView2EnvironmentOptions* from) {
+            LPWSTR value = nullptr;
+            const HRESULT result = (from->*get)(&value);
+            return text(result, value);
+        };
+    std::string line =
+        "options AdditionalBrowserArguments=" +
+        read(&ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments, options);
+    line += " Language=" + read(&ICoreWebView2EnvironmentOptions::get_Language, options);
     line += " TargetCompatibleBrowserVersion=" +
-            text(options->get_TargetCompatibleBrowserVersion(&value), value);
+            read(&ICoreWebView2EnvironmentOptions::get_TargetCompatibleBrowserVersion, options);
     BOOL allow = TRUE;
     options->get_AllowSingleSignOnUsingOSPrimaryAccount(&allow);
     line += " AllowSingleSignOnUsingOSPrimaryAccount=" + std::to_string(allow);
