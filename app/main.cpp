@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/browser/BrowserLockdown.h"
 #include "platform/codepage/AnsiCodePage.h"
+#include "platform/network/ManagedNetwork.h"
 #include "platform/process/CommandLineAnswer.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettings.h"
@@ -70,6 +71,9 @@ int Run() {
     try {
         settings = LoadPortalSettings(folder / "portal.ini");
         lockdown = ReadBrowserLockdown(ManagedSettings::ForProgram(folder / "portal.ini")).lockdown;
+
+        // The administrator's proxy, when the policy sets one, replaces portal.ini's.
+        settings.Network = ManagedNetworkSettings(folder / "portal.ini");
     } catch (const SettingsError& e) {
         application.ShowMessage(Utf8ToUtf16(e.what()), kApplicationTitle, MessageIcon::Error);
         return 1;

@@ -1,4 +1,5 @@
-// The order of --diagnose: the window-free checks, the live browser check, the report.
+// The order of --diagnose: the window-free checks, the road to the portal, the live browser
+// check, the report.
 #include "diagnose/Diagnose.h"
 
 #include <chrono>
@@ -6,8 +7,10 @@
 
 #include "diagnose/DiagnosisReport.h"
 #include "diagnose/LiveBrowserCheck.h"
+#include "diagnose/RoadChecks.h"
 #include "diagnose/SetupChecks.h"
 #include "platform/Platform.h"
+#include "platform/network/ManagedNetwork.h"
 #include "platform/process/CommandLineAnswer.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/userdata/UserDataFolder.h"
@@ -51,12 +54,41 @@ std::vector<DiagnosisLine> CheckBrowserLive(const std::u16string& title,
     return check.Lines();
 }
 
+// The road to the portal that portal.ini names, through the proxy in force (the policy's over
+// portal.ini's); nothing when portal.ini is not valid (its own lines say why).
+std::vector<DiagnosisLine> CheckRoad(const std::filesystem::path& folder) {
+    PortalSettings settings;
+    try {
+        settings = LoadPortalSettings(folder / "portal.ini");
+    } catch (const SettingsError&) {
+        return {};
+    }
+    try {
+        settings.Network = ManagedNetworkSettings(folder / "portal.ini");
+    } catch (const SettingsError& e) {
+        return {Failed("Vekil sunucu ayarı", e.what())};
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const auto elapsedMs = [started] {
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - started)
+                                     .count());
+    };
+    const auto today = [] {
+        return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    };
+    const std::unique_ptr<PortalRoad> road = SystemPortalRoad();
+    return RoadChecks(*road, elapsedMs, today).Check(settings);
+}
+
 } // namespace
 
 int Diagnose(const std::u16string& applicationTitle) {
     const std::filesystem::path folder = ExecutableDirectory();
     const UserDataFolder userData = ChooseUserDataFolder(folder);
     std::vector<DiagnosisLine> lines = CheckSetup(folder, userData, ExecutableFileVersion());
+    for (DiagnosisLine& line : CheckRoad(folder))
+        lines.push_back(std::move(line));
     for (DiagnosisLine& line : CheckBrowserLive(applicationTitle, folder, userData.Path))
         lines.push_back(std::move(line));
     GiveCommandLineAnswer(FormatReport(lines), applicationTitle);

@@ -20,6 +20,8 @@ BrowserStart PortalBrowserStart(const std::filesystem::path& userDataFolder,
         start.PinnedHost = settings.Host; // the port too
     }
     start.Lockdown = lockdown;
+
+    start.Network = settings.Network;
     return start;
 }
 

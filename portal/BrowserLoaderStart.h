@@ -17,7 +17,7 @@ std::filesystem::path BrowserProfileFolder(const std::filesystem::path& userData
 
 // What the launcher's browser loader starts with: the profile folder, the portal's origin and
 // sign-in page, the certificate portal.ini trusts for the portal's host and port, if any, and
-// the lockdown in force (ReadBrowserLockdown).
+// the lockdown in force (ReadBrowserLockdown) and the proxy it forces, if any.
 BrowserStart PortalBrowserStart(const std::filesystem::path& userDataFolder,
                                 const PortalSettings& settings, const BrowserLockdown& lockdown);
 

@@ -10,6 +10,8 @@
 
 #include "platform/browser/BrowserLockdown.h"
 
+#include "platform/settings/NetworkSettings.h"
+
 namespace kolve {
 
 struct BrowserStart {
@@ -30,6 +32,9 @@ struct BrowserStart {
     std::u16string PinnedHost;
     // What the browsers allow: developer tools, context menu, saving, printing, downloads.
     BrowserLockdown Lockdown;
+
+    // The proxy every browser of the process uses; by default the system's.
+    NetworkSettings Network;
 
     bool operator==(const BrowserStart&) const = default;
 };

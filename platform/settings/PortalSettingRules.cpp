@@ -59,23 +59,6 @@ bool IsDnsName(const std::vector<std::u16string_view>& labels) {
            });
 }
 
-// host[:port]: a DNS name of at most 253 characters or an IPv4 address, and a port from 1 to
-// 65535 written without leading zeros.
-bool IsHostAndPort(const std::u16string& value) {
-    const size_t colon = value.find(u':');
-    const std::u16string_view host = std::u16string_view(value).substr(0, colon);
-    if (host.empty() || host.size() > 253)
-        return false;
-    const auto labels = Labels(host);
-    if (!IsIPv4(labels) && !IsDnsName(labels))
-        return false;
-    if (colon == value.npos)
-        return true;
-    const std::u16string_view port = std::u16string_view(value).substr(colon + 1);
-    return IsDecimal(port) && port.size() <= 5 && port.front() != u'0' &&
-           std::stoi(Utf16ToUtf8(std::u16string(port))) <= 65535;
-}
-
 // UTF-16 text without a byte-order mark: INI text starts with ASCII ("[", ";", a letter, a
 // blank), so one of its first two bytes is zero, on the same side in both byte orders as the
 // text goes on; it has an even number of bytes and no character U+0000.
@@ -93,6 +76,21 @@ template <size_t length, bool (*allowed)(char16_t)> bool ExactlyOf(const std::u1
 }
 
 } // namespace
+
+bool IsHostAndPort(const std::u16string& value) {
+    const size_t colon = value.find(u':');
+    const std::u16string_view host = std::u16string_view(value).substr(0, colon);
+    if (host.empty() || host.size() > 253)
+        return false;
+    const auto labels = Labels(host);
+    if (!IsIPv4(labels) && !IsDnsName(labels))
+        return false;
+    if (colon == value.npos)
+        return true;
+    const std::u16string_view port = std::u16string_view(value).substr(colon + 1);
+    return IsDecimal(port) && port.size() <= 5 && port.front() != u'0' &&
+           std::stoi(Utf16ToUtf8(std::u16string(port))) <= 65535;
+}
 
 const char kMissing[] = "eksik";
 const char kWrongForm[] = "biçimi yanlış: ";

@@ -32,6 +32,10 @@ extern const char kUnreadableFile[];
 extern const char kNoCertificate[];
 extern const char kNotAnsiCodePage[];
 
+// host[:port]: a DNS name of at most 253 characters or an IPv4 address, and a port from 1 to
+// 65535 written without leading zeros.
+bool IsHostAndPort(const std::u16string& value);
+
 // [portal] Host, PayloadKey, PayloadIV, SignaturePrefix, SignatureSuffix and [remember]
 // PasswordKey, in that order.
 extern const RequiredSetting kRequiredSettings[6];

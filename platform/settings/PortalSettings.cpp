@@ -5,6 +5,7 @@
 #include "platform/ini/FileBytes.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/process/ExecutablePath.h"
+#include "platform/settings/NetworkSection.h"
 #include "platform/settings/PortalSettingRules.h"
 #include "platform/text/Utf.h"
 
@@ -78,6 +79,12 @@ PortalSettings LoadPortalSettings(const std::filesystem::path& file) {
             reader.Fail(u"platform", u"CodePage", kNotAnsiCodePage);
         s.CodePage = *number;
     }
+
+    for (const SettingCheck& check : CheckNetworkSection(doc))
+        if (check.problem)
+            throw SettingsError(Utf16ToUtf8(file.u16string()) + ": " + check.name + " " +
+                                *check.problem);
+    s.Network = ReadNetworkSection(doc);
     return s;
 }
 

@@ -1,11 +1,14 @@
 // portal.ini: the deployment facts and shared secrets that the program would otherwise have
 // built in (the portal host, the payload key and vector, the signature tags, the
-// remembered-password key, the ANSI code page). Read once at start; never logged or printed.
+// remembered-password key, the ANSI code page, a forced proxy). Read once at start; never logged or
+// printed.
 #pragma once
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include "platform/settings/NetworkSettings.h"
 
 namespace kolve {
 
@@ -20,6 +23,7 @@ struct PortalSettings {
     std::filesystem::path TrustedCertificate;
     std::u16string PasswordKey; // [remember] PasswordKey: 12 printable ASCII characters
     int CodePage = 1254;        // [platform] CodePage: the stand-in ANSI code page
+    NetworkSettings Network;    // [network]: a forced proxy; none means the system's
 
     // "https://" Host: where the sign-in link leads and the browser connects first.
     std::u16string PortalOrigin() const { return u"https://" + Host; }

@@ -4,6 +4,7 @@
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/ini/FileBytes.h"
 #include "platform/ini/IniDocument.h"
+#include "platform/settings/NetworkSection.h"
 #include "platform/settings/PortalSettingRules.h"
 #include "platform/text/Utf.h"
 
@@ -67,6 +68,8 @@ PortalSettingsCheck CheckPortalSettings(const std::filesystem::path& file) {
         result.keys.push_back(Required(doc, setting));
     result.keys.push_back(Certificate(file, doc));
     result.keys.push_back(CodePage(doc));
+    for (SettingCheck& check : CheckNetworkSection(doc))
+        result.keys.push_back(std::move(check));
     return result;
 }
 

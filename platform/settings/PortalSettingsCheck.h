@@ -27,7 +27,8 @@ struct PortalSettingsCheck {
     // What keeps its text from being read (SettingsEncodingProblem); `keys` is then empty.
     std::optional<std::string> encodingProblem;
     // The six required keys in the order LoadPortalSettings checks them, then [portal]
-    // TrustedCertificate and [platform] CodePage; empty when the file is unreadable.
+    // TrustedCertificate, [platform] CodePage and the keys of [network] (NetworkSection.h);
+    // empty when the file is unreadable.
     std::vector<SettingCheck> keys;
 };
 

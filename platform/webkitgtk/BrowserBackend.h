@@ -4,13 +4,14 @@
 //
 // The WebKitGTK backend. WebKitGTK is a browser engine without a browser around it, so the
 // everyday behaviour of a browser is built here, a file each:
-//  - the loader and its profile (WebKitLoader, OwnerOnlyProfile) and the late loading of the
-//    module (DeferredBrowser);
+//  - the loader and its profile (WebKitLoader, OwnerOnlyProfile), the proxy the settings force
+//    (NetworkProxy) and the late loading of the module (DeferredBrowser);
 //  - the page load BrowserStart plans: the blank page's preconnect, the sign-in link kept off
 //    the disk (UnstoredLoads);
 //  - the pinned certificate, checked again as each page commits, and the certificate error
 //    page (CertificateErrors);
-//  - pop-up windows (PopupWindows, PopupWindow); page dialogs and HTTP sign-in (PageDialogs);
+//  - pop-up windows (PopupWindows, PopupWindow); page dialogs and HTTP and proxy sign-in
+//    (PageDialogs);
 //  - browser keys, find and print (BrowserKeys, FindBar); what the lockdown takes away
 //    (PageLockdown); permission questions (Permissions); links for other programs
 //    (ExternalLinks);

@@ -134,8 +134,10 @@ void AuthenticationGone(GtkWidget*, gpointer data) {
 }
 
 std::string AuthenticationText(WebKitAuthenticationRequest* request) {
-    std::string text = std::string(webkit_authentication_request_get_host(request)) +
-                       " sitesi bir kullanıcı adı ve parola istiyor.";
+    const std::string host = webkit_authentication_request_get_host(request);
+    std::string text = webkit_authentication_request_is_for_proxy(request)
+                           ? host + " vekil sunucusu bir kullanıcı adı ve parola istiyor."
+                           : host + " sitesi bir kullanıcı adı ve parola istiyor.";
     const gchar* realm = webkit_authentication_request_get_realm(request);
     if (realm && *realm)
         text += "\nAlan: " + std::string(realm);

@@ -3,6 +3,7 @@
 
 #include "platform/browser/ProfileFolderCheck.h"
 #include "platform/text/Utf.h"
+#include "platform/webkitgtk/NetworkProxy.h"
 #include "platform/webkitgtk/OwnerOnlyProfile.h"
 
 namespace kolve {
@@ -48,6 +49,10 @@ std::u16string WebKitLoader::CreateEnvironment() {
         "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
     // Certificate errors stop the load; only the pinned certificate below is let through.
     webkit_website_data_manager_set_tls_errors_policy(manager, WEBKIT_TLS_ERRORS_POLICY_FAIL);
+    if (std::u16string error = ApplyNetworkProxy(manager, StartedWith().Network); !error.empty()) {
+        g_object_unref(manager);
+        return error;
+    }
     context_ = webkit_web_context_new_with_website_data_manager(manager);
     // Without persistent storage WebKit keeps cookies in memory only, and they would not
     // survive a restart.

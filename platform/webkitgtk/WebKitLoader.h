@@ -3,7 +3,8 @@
 // folder, with cookies stored persistently in SQLite there. Its downloads go to the user's
 // download folder (Downloads). A pinned certificate is let through WebKit's checks for the
 // portal host only while it is usable (CertificatePin); WebKit lets it through on every port of
-// that host, so each page's certificate is checked again once loaded (CertificateErrors).
+// that host, so each page's certificate is checked again once loaded (CertificateErrors). Its
+// proxy is the system's unless the start forces one (NetworkProxy).
 #pragma once
 
 #include <filesystem>

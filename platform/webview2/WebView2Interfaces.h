@@ -91,6 +91,9 @@ constexpr GUID IID_ICoreWebView2ContextMenuRequestedEventArgs = {
 constexpr GUID IID_ICoreWebView2ContextMenuRequestedEventHandler = {
     0x04D3FE1D, 0xAB87, 0x42FB, {0xA8, 0x98, 0xDA, 0x24, 0x1D, 0x35, 0xB6, 0x3C}};
 
+constexpr GUID IID_ICoreWebView2EnvironmentOptions = {
+    0x2FDE08A8, 0x1E9A, 0x4766, {0x8C, 0x05, 0x95, 0xA9, 0xCE, 0xB9, 0xD1, 0xC5}};
+
 struct ICoreWebView2;
 struct ICoreWebView2Controller;
 struct ICoreWebView2Environment;
@@ -441,9 +444,28 @@ struct ICoreWebView2_14 : ICoreWebView2 {
         ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler* handler) = 0;
 };
 
-// The one function WebView2Loader.dll exports that the program calls. The options may be null
-// (the runtime's defaults); the handler is called later, on the calling thread, through its
-// message loop. An error returned here means the handler will not be called.
+// {2FDE08A8-1E9A-4766-8C05-95A9CEB9D1C5}: the options an environment is created with, an
+// object of the program's that the loader and the runtime read. Each get_ returns a string
+// allocated with CoTaskMemAlloc, which the caller frees.
+struct ICoreWebView2EnvironmentOptions : IUnknown {
+    // Command-line switches for the runtime's browser process ("--proxy-server=...").
+    virtual HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) = 0;
+    // The browser's user-interface language; empty: the system's.
+    virtual HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) = 0;
+    // The oldest runtime version whose interfaces the program needs, "101.0.1210.39".
+    virtual HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) = 0;
+    // Single sign-on with the account the user signed in to Windows with.
+    virtual HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) = 0;
+};
+
+// The one function WebView2Loader.dll exports that the program calls. The options, an object
+// answering ICoreWebView2EnvironmentOptions, may be null (the runtime's defaults); the handler is
+// called later, on the calling thread, through its message loop. An error returned here means the
+// handler will not be called.
 using CreateCoreWebView2EnvironmentWithOptionsFunction = HRESULT(STDAPICALLTYPE*)(
     PCWSTR browserExecutableFolder, PCWSTR userDataFolder, IUnknown* environmentOptions,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler);

@@ -10,6 +10,7 @@
 #include "platform/process/ExecutablePath.h"
 #include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
+#include "platform/webview2/EnvironmentOptions.h"
 #include "platform/webview2/FailureLog.h"
 #include "platform/webview2/RuntimeLocation.h"
 #include "platform/webview2/WebView2Browser.h"
@@ -123,6 +124,12 @@ ComRef<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> WebView2Loade
     });
 }
 
+ComRef<ICoreWebView2EnvironmentOptions> WebView2Loader::Options() const {
+    const std::u16string arguments = ProxyBrowserArguments(StartedWith().Network);
+    return arguments.empty() ? ComRef<ICoreWebView2EnvironmentOptions>()
+                             : EnvironmentOptions::Make(arguments);
+}
+
 HRESULT WebView2Loader::CallLoaderLibrary(const std::filesystem::path& library) {
     runtimeDescription_.clear();
     library_ = LoadByFullPath(library);
@@ -141,7 +148,7 @@ HRESULT WebView2Loader::CallLoaderLibrary(const std::filesystem::path& library) 
     }
     runtimeVersion_ = u"?";
     runtimeDescription_ = library.u16string() + u" (WebView2Loader.dll)";
-    return create(nullptr, StartedWith().ProfileFolder.c_str(), nullptr, Handler().Get());
+    return create(nullptr, StartedWith().ProfileFolder.c_str(), Options().Get(), Handler().Get());
 }
 
 HRESULT WebView2Loader::CallRuntime() {
@@ -180,7 +187,7 @@ HRESULT WebView2Loader::CallRuntime() {
         runtime.folder.u16string() + u" (" + runtime.source + u"; programın kendi yükleyicisi)";
     // A browser process that another copy of the program runs for the same profile is joined,
     // as Microsoft's loader does.
-    return create(true, runtime.kind, StartedWith().ProfileFolder.c_str(), nullptr,
+    return create(true, runtime.kind, StartedWith().ProfileFolder.c_str(), Options().Get(),
                   Handler().Get());
 }
 

@@ -14,11 +14,13 @@
 //  - the page load BrowserStart plans: the blank page's preconnect (WebView2Browser). A
 //    sign-in link is loaded as any page: the runtime's cache keeps it by its own rules;
 //  - the pinned certificate, judged by CertificatePin (WebView2Browser);
+//  - a proxy the settings force, as the browser process's switches in the environment's
+//    options (EnvironmentOptions); the system's proxy settings are the runtime's default;
 //  - the recovery page after a page or browser process failed, as PageRecovery decides
 //    (WebView2Browser);
 //  - failed calls noted on the debug output (FailureLog); COM plumbing (ComHandler) and the
 //    interfaces, declared from the published reference (WebView2Interfaces).
-// Left to the runtime, as Edge does them: pop-up windows, page dialogs and HTTP sign-in,
+// Left to the runtime, as Edge does them: pop-up windows, page dialogs and HTTP and proxy sign-in,
 // browser keys with find, zoom and print, permission questions, links for other programs,
 // downloads, the pages for a server that cannot be reached and for a certificate error.
 #pragma once
@@ -87,6 +89,9 @@ private:
     // found again for each call. A failure before the call leaves its text in requestError_.
     HRESULT CallLoaderLibrary(const std::filesystem::path& library);
     HRESULT CallRuntime();
+    // The environment's options: none while the system's proxy applies, else an object of
+    // ours carrying the forced proxy (EnvironmentOptions).
+    webview2::ComRef<webview2::ICoreWebView2EnvironmentOptions> Options() const;
     // A new completion handler that passes the outcome to EnvironmentCreated.
     webview2::ComRef<webview2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>
     Handler();

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/e2e/harness/DemoPortalServer.h"
 #include "tests/e2e/harness/DiagnosisReport.h"
 #include "tests/e2e/harness/ProgramUnderTest.h"
 #include "tests/e2e/harness/TestDisplay.h"
@@ -21,13 +22,12 @@ namespace fs = std::filesystem;
 
 constexpr auto kExitTimeout = std::chrono::seconds(120);
 
-const std::string kSettings = "[portal]\r\nHost=portal.example.com\r\n"
-                              "PayloadKey=Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa\r\n"
+// portal.ini but for its [portal] Host and TrustedCertificate, which name the test's portal.
+const std::string kSettings = "PayloadKey=Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa\r\n"
                               "PayloadIV=Ue4Io7Pa1Sd9Fg2H\r\nSignaturePrefix=Ab3#d\r\n"
                               "SignatureSuffix=zQ\r\n[remember]\r\nPasswordKey=Kolve-diag-1\r\n";
-// Every value of the two files: none may appear in the report.
-const std::string kValues[] = {"portal.example.com",
-                               "Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa",
+// Every value of the two files but the portal's host: none may appear in the report.
+const std::string kValues[] = {"Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa",
                                "Ue4Io7Pa1Sd9Fg2H",
                                "Ab3#d",
                                "zQ",
@@ -46,7 +46,7 @@ protected:
         fs::create_directories(app);
         for (const char* file : {"kolve-b2b", "librijndael.so", "libkolve-browser.so"})
             fs::copy_file(fs::path(KOLVE_BIN_DIR) / file, app / file);
-        WriteFile(app / "portal.ini", kSettings);
+        WriteFile(app / "portal.ini", Settings());
         WriteFile(app / "vqr.ini", "[vqr]\r\nRememberMe=1\r\nCompany=C-remembered-9\r\n"
                                    "User=ali\r\nPassword=AAEC-remembered-password\r\nBrw=\r\n");
     }
@@ -61,12 +61,21 @@ protected:
     }
     Diagnosis Run(const std::string& logName) { return Run(display.Env(), logName); }
 
-    static void ExpectNoValue(const std::string& report) {
+    // portal.ini for the test's portal, so that the road to it is checked too.
+    std::string Settings() const {
+        return "[portal]\r\nHost=" + portal.Host() +
+               "\r\nTrustedCertificate=" + portal.CertificateFile().string() + "\r\n" + kSettings;
+    }
+
+    void ExpectNoValue(const std::string& report) const {
+        EXPECT_EQ(report.find(portal.Host()), std::string::npos) << report;
+        EXPECT_EQ(report.find(portal.CertificateFile().string()), std::string::npos) << report;
         for (const std::string& value : kValues)
             EXPECT_EQ(report.find(value), std::string::npos) << value << "\n" << report;
     }
 
     TempDir dir;
+    DemoPortalServer portal{dir / "portal"};
     TestDisplay display{dir / "display"};
     fs::path app = dir / "app";
 };
@@ -92,8 +101,8 @@ TEST_F(DiagnoseEndToEnd, EachBrokenPartFailsTheLineNamingItAndTheExitCode) {
     };
     const Case cases[] = {
         {"a malformed PayloadKey",
-         [](const fs::path& folder) {
-             std::string ini = kSettings;
+         [this](const fs::path& folder) {
+             std::string ini = Settings();
              ini.insert(ini.find("PayloadKey=") + 11, "!");
              WriteFile(folder / "portal.ini", ini);
          },
@@ -109,7 +118,7 @@ TEST_F(DiagnoseEndToEnd, EachBrokenPartFailsTheLineNamingItAndTheExitCode) {
     };
     for (const Case& c : cases) {
         fs::remove_all(app / "CustomCache");
-        WriteFile(app / "portal.ini", kSettings);
+        WriteFile(app / "portal.ini", Settings());
         c.breakIt(app);
         const Diagnosis diagnosis = Run(c.what);
         ASSERT_TRUE(diagnosis.exitCode.has_value()) << c.what;

@@ -1,5 +1,5 @@
 // kolve-b2b.exe --diagnose under Wine with the fake WebView2 loader beside it, its report read
-// from the redirected output.
+// from the redirected output; the road to the portal against the demo portal.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/WindowsPortalWindowFixture.h"
@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 class WindowsDiagnose : public WindowsPortalWindow {};
 
 TEST_F(WindowsDiagnose, PassesEveryLineWithTheFakeRuntimeAndPrintsNoSetting) {
+    DemoPortalServer portal(dir / "portal");
     Configure("");
+    AimAt(portal);
     const Diagnosis diagnosis = Diagnose();
     EXPECT_EQ(diagnosis.exitCode, 0) << diagnosis.report << FakeLog();
     ExpectEveryCheckPassed(diagnosis.report);
@@ -24,6 +26,18 @@ TEST_F(WindowsDiagnose, PassesEveryLineWithTheFakeRuntimeAndPrintsNoSetting) {
     for (const char* value : {"portal.example.com", "Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa",
                               "Ue4Io7Pa1Sd9Fg2H", "Ab3#d", "Kolve-wine-1"})
         EXPECT_EQ(diagnosis.report.find(value), std::string::npos) << value;
+    EXPECT_EQ(diagnosis.report.find(portal.Host()), std::string::npos) << diagnosis.report;
+    // The road to the portal through the system's pieces under Wine: WinHTTP and its chain
+    // engine, which does not know the demo portal's own certificate.
+    for (const char* line :
+         {"Portal adresi \\(DNS\\): tamam \\(127\\.0\\.0\\.1; [0-9]+ ms\\)",
+          "Vekil sunucu: tamam \\(yok, doğrudan bağlantı \\(sistemin ayarı\\); [0-9]+ ms\\)",
+          "Portala TLS bağlantısı: tamam \\(doğrudan; [0-9]+ ms\\)",
+          "Portal sertifikası: tamam \\(konu: .*127\\.0\\.0\\.1.*; veren: .*; geçerlilik: .*\\)",
+          "Sabitlenmiş sertifika: tamam \\(sunucununki portal\\.ini'deki TrustedCertificate\\)",
+          "Sertifikayı veren: tamam \\(sistemin güvendiği bir makam değil; sertifika sabitlendiği "
+          "için kabul edilir\\)"})
+        EXPECT_TRUE(HasLine(diagnosis.report, line)) << line << "\n" << diagnosis.report;
 }
 
 TEST_F(WindowsDiagnose, AMissingOrFailingRuntimeFailsTheLoaderLineNamingTheCause) {

@@ -98,6 +98,8 @@ TEST_F(WindowsInstalledRuntime, TheZipSignsInThroughTheInstalledRuntimeWithoutAL
     CloseAndExpectExitZero(window, *run);
 
     // The acceptance check passes and names the runtime and how it was found.
+    DemoPortalServer portal(dir / "portal");
+    AimAt(portal);
     const Diagnosis diagnosis = Diagnose();
     EXPECT_EQ(diagnosis.exitCode, 0) << diagnosis.report;
     ExpectEveryCheckPassed(diagnosis.report);

@@ -1,6 +1,8 @@
 // The Windows launcher with the fake WebView2 loader beside it.
 #include "tests/e2e/WindowsPortalWindowFixture.h"
 
+#include <algorithm>
+
 #include "tests/e2e/harness/DiagnosisReport.h"
 #include "tests/support/Process.h"
 
@@ -24,6 +26,17 @@ void WindowsPortalWindow::Configure(const std::string& fake, const std::string& 
     WriteFile(fakeFolder / "fake-webview2.ini", "[fake]\r\n" + fake);
     std::string settings = kSettings;
     settings.insert(settings.find("[remember]"), portalLines);
+    WriteFile(app / "portal.ini", settings);
+}
+
+void WindowsPortalWindow::AimAt(const DemoPortalServer& portal) {
+    std::string certificate = "Z:" + portal.CertificateFile().string();
+    std::replace(certificate.begin(), certificate.end(), '/', '\\');
+    std::string settings = ReadFile(app / "portal.ini");
+    const std::string host = "Host=portal.example.com\r\n";
+    ASSERT_NE(settings.find(host), std::string::npos) << settings;
+    settings.replace(settings.find(host), host.size(),
+                     "Host=" + portal.Host() + "\r\nTrustedCertificate=" + certificate + "\r\n");
     WriteFile(app / "portal.ini", settings);
 }
 

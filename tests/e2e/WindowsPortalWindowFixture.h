@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/WindowsLauncherFixture.h"
+#include "tests/e2e/harness/DemoPortalServer.h"
 
 namespace kolve::test {
 
@@ -28,6 +29,10 @@ protected:
     // Closes the window as a user does, expects exit code 0 and no call of the fake's from
     // another thread than the user interface's.
     void CloseAndExpectExitZero(const std::string& window, ChildProcess& run);
+
+    // portal.ini's Host made `portal`'s, with its certificate pinned (by its path on Wine's
+    // Z: drive), so that --diagnose finds a portal at the end of the road.
+    void AimAt(const DemoPortalServer& portal);
 
     // kolve-b2b.exe --diagnose on the display, in the environment of EnvIn(locale), its report
     // read from the redirected output.

@@ -1,5 +1,5 @@
 // The browser loader's start: its profile folder, the portal it connects to, the sign-in page
-// it keeps off the disk and the certificate it trusts.
+// it keeps off the disk, the certificate it trusts and the proxy it is told to use.
 #include <gtest/gtest.h>
 
 #include "platform/text/Utf.h"
@@ -71,6 +71,19 @@ TEST(BrowserLoaderStart, TheLockdownTravelsAsGiven) {
     StartBrowserLoader(loader, "/opt/kolve", settings, lockdown);
     ASSERT_TRUE(loader.start);
     EXPECT_EQ(loader.start->Lockdown, lockdown);
+}
+
+TEST(BrowserLoaderStart, StartsWithTheProxyPortalIniForces) {
+    FakeClock clock;
+    FakeLoader loader(clock);
+    PortalSettings settings;
+    settings.Host = u"portal.example.com";
+    settings.Network.ProxyServer = u"http://proxy.corp.example:3128";
+    settings.Network.ProxyBypassList = {u"intranet.example.com"};
+    StartBrowserLoader(loader, "/opt/kolve", settings, {});
+    ASSERT_TRUE(loader.start);
+    EXPECT_EQ(loader.start->Network, settings.Network);
+    EXPECT_FALSE(loader.start->Network.UsesSystemProxy());
 }
 
 } // namespace

@@ -21,6 +21,9 @@ public:
 
     // "127.0.0.1:<port>".
     const std::string& Host() const { return host_; }
+    // The portal's certificate (PEM), cert.pem in its folder's "certificates": one laid there
+    // with its key.pem before the start is served instead of a self-signed one of its own.
+    const std::filesystem::path& CertificateFile() const { return certificate_; }
     // portal.ini for this portal: its host, the shared keys, and its certificate trusted.
     std::string PortalIni() const;
     // The request log so far, one line per request ("GET /path status").

@@ -15,6 +15,10 @@ constexpr char kOutcome[] = "Sonuç: ";
 // profile folder, vqr.ini, the six values of the browser's lockdown, the runtime and the live
 // check's three steps.
 constexpr size_t kChecks = 26;
+// The lines of the road to the portal, which a build that checks it adds.
+constexpr const char* kRoadLabels[] = {"Portal adresi (DNS)",    "Vekil sunucu",
+                                       "Portala TLS bağlantısı", "Portal sertifikası",
+                                       "Sabitlenmiş sertifika",  "Sertifikayı veren"};
 
 std::vector<std::string> Lines(const std::string& report) {
     std::vector<std::string> lines;
@@ -43,7 +47,11 @@ bool HasLine(const std::string& report, const std::string& regex) {
 
 void ExpectEveryCheckPassed(const std::string& report) {
     const std::vector<std::string> checks = CheckLines(report);
-    EXPECT_EQ(checks.size(), kChecks) << report;
+    size_t roadLines = 0;
+    for (const std::string& line : checks)
+        for (const char* label : kRoadLabels)
+            roadLines += line.rfind(std::string(label) + ": ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(checks.size(), kChecks + roadLines) << report;
     for (const std::string& line : checks)
         EXPECT_TRUE(std::regex_match(line, std::regex("[^:]+: tamam( \\(.*\\))?"))) << line;
     for (const char* step :

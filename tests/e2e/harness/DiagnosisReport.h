@@ -14,7 +14,7 @@ std::vector<std::string> CheckLines(const std::string& report);
 bool HasLine(const std::string& report, const std::string& regex);
 
 // Every check passed, each of the three timed steps of the live check with its time, and the
-// outcome says so.
+// outcome says so; the lines of the road to the portal are counted when there are any.
 void ExpectEveryCheckPassed(const std::string& report);
 
 } // namespace kolve::test

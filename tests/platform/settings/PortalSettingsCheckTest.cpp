@@ -58,11 +58,12 @@ TEST(PortalSettingsCheck, AValidFileHasEveryKeyFineAndTheOptionalOnesNoted) {
         names.push_back(key.name);
         EXPECT_FALSE(key.problem) << key.name << ": " << *key.problem;
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"[portal] Host", "[portal] PayloadKey",
-                                        "[portal] PayloadIV", "[portal] SignaturePrefix",
-                                        "[portal] SignatureSuffix", "[remember] PasswordKey",
-                                        "[portal] TrustedCertificate", "[platform] CodePage"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"[portal] Host", "[portal] PayloadKey",
+                                               "[portal] PayloadIV", "[portal] SignaturePrefix",
+                                               "[portal] SignatureSuffix", "[remember] PasswordKey",
+                                               "[portal] TrustedCertificate", "[platform] CodePage",
+                                               "[network] ProxyServer", "[network] ProxyBypassList",
+                                               "[network] ProxyPacUrl"}));
     EXPECT_EQ(KeyNamed(check, "[portal] TrustedCertificate").note, "verilmemiş, isteğe bağlı");
     EXPECT_EQ(KeyNamed(check, "[platform] CodePage").note, "verilmemiş, isteğe bağlı");
     EXPECT_EQ(KeyNamed(check, "[portal] Host").note, "");

@@ -1,6 +1,7 @@
 // The WebKitGTK loader's start on a real GTK main loop when its profile folder cannot be had:
 // the outcome arrives from the loop as an initialization error whose text names the profile
-// folder, and no environment is made. Each test runs in its own process with its own Xvfb.
+// folder, and no environment is made; likewise for a PAC file, which it cannot force. Each test
+// runs in its own process with its own Xvfb.
 #include <gtest/gtest.h>
 
 #include "platform/gtk/GtkApplication.h"
@@ -57,6 +58,35 @@ TEST_F(WebKitLoaderOnGtk, AFileWhereTheProfileFolderBelongsFailsTheStartNamingTh
               0u)
         << Utf16ToUtf8(loader.ErrorMessage());
     EXPECT_EQ(loader.Context(), nullptr);
+}
+
+TEST_F(WebKitLoaderOnGtk, AForcedPacFileFailsTheStartSayingWhatToDoInstead) {
+    BrowserStart start;
+    start.ProfileFolder = dir / "CustomCache";
+    start.Network.ProxyPacUrl = u"http://wpad.corp.example/proxy.pac";
+    WebKitLoader loader;
+    loader.Start(start);
+
+    WaitForOutcome(loader);
+    EXPECT_TRUE(loader.InitializationError());
+    EXPECT_EQ(loader.ErrorMessage(),
+              u"portal.ini'deki [network] ProxyPacUrl bu sistemde kullanılamıyor: WebKitGTK bir "
+              u"PAC dosyasını zorla uygulayamaz. PAC dosyasını sistemin vekil sunucu ayarına "
+              u"yazın ya da ProxyServer verin.");
+    EXPECT_EQ(loader.Context(), nullptr);
+}
+
+TEST_F(WebKitLoaderOnGtk, AForcedProxyServerStartsTheEnvironment) {
+    BrowserStart start;
+    start.ProfileFolder = dir / "CustomCache";
+    start.Network.ProxyServer = u"proxy.corp.example:3128";
+    start.Network.ProxyBypassList = {u"intranet.example.com", u"10.0.0.0/8"};
+    WebKitLoader loader;
+    loader.Start(start);
+
+    WaitForOutcome(loader);
+    EXPECT_TRUE(loader.Initialized()) << Utf16ToUtf8(loader.ErrorMessage());
+    EXPECT_NE(loader.Context(), nullptr);
 }
 
 } // namespace

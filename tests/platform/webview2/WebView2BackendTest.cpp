@@ -173,7 +173,8 @@ protected:
         }
     }
 
-    void StartLoader(const fs::path& certificate = {}, const BrowserLockdown& lockdown = {}) {
+    void StartLoader(const fs::path& certificate = {}, const BrowserLockdown& lockdown = {},
+                     const NetworkSettings& network = {}) {
         loader = std::make_unique<WebView2Loader>(application, Dir());
         BrowserStart start;
         start.ProfileFolder = Dir() / "CustomCache";
@@ -182,6 +183,7 @@ protected:
         start.PinnedCertificate = certificate;
         start.PinnedHost = kPortalHost;
         start.Lockdown = lockdown;
+        start.Network = network;
         loader->Start(start);
     }
     std::u16string LoaderError() {
@@ -257,6 +259,59 @@ TEST_F(WebView2Backend, TheEnvironmentGetsCustomCacheAndArrivesThroughTheMessage
         << Log();
     EXPECT_TRUE(fs::is_directory(Dir() / "CustomCache"));
     EXPECT_EQ(Count("WRONG THREAD"), 0u) << Log();
+}
+
+TEST_F(WebView2Backend, AForcedProxyReachesTheRuntimeAsSwitchesInTheEnvironmentsOptions) {
+    NetworkSettings server;
+    server.ProxyServer = u"http://proxy.corp.example:3128";
+    server.ProxyBypassList = {u"intranet.example.com", u"*.corp.example", u"10.0.0.0/8"};
+    NetworkSettings socks;
+    socks.ProxyServer = u"socks5://127.0.0.1:1080";
+    NetworkSettings pac;
+    pac.ProxyPacUrl = u"http://wpad.corp.example/proxy.pac?site=ist&x=1";
+    const struct {
+        const char* name;
+        NetworkSettings network;
+        const char* arguments; // nullptr: no options object at all
+    } cases[] = {
+        {"the system's", {}, nullptr},
+        {"a server and its bypass list", server,
+         "--proxy-server=http://proxy.corp.example:3128 "
+         "--proxy-bypass-list=intranet.example.com;*.corp.example;10.0.0.0/8"},
+        {"a SOCKS server without a bypass list", socks, "--proxy-server=socks5://127.0.0.1:1080"},
+        {"a PAC file", pac, "--proxy-pac-url=http://wpad.corp.example/proxy.pac?site=ist&x=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Through WebView2Loader.dll beside the program, then through the runtime's own client
+        // library, which the program finds itself.
+        for (const bool loaderLibrary : {true, false}) {
+            Fresh();
+            FakeRuntimeInstall install;
+            fs::path logFolder = Dir();
+            if (!loaderLibrary) {
+                fs::remove(Dir() / "WebView2Loader.dll");
+                logFolder = FakeRuntimeInstall::Lay(Dir() / "Fixed", FakeRuntimeLibrary());
+                install.Variable((Dir() / "Fixed").wstring());
+            }
+            StartLoader({}, {}, c.network);
+            ASSERT_TRUE(RunUntil([&] { return loader->Initialized(); }))
+                << ReadFile(logFolder / "fake-webview2.log");
+            const std::string log = ReadFile(logFolder / "fake-webview2.log");
+            if (!c.arguments) {
+                EXPECT_NE(log.find(" options=(none)\n"), std::string::npos) << log;
+                EXPECT_EQ(log.find("options "), std::string::npos) << log;
+                continue;
+            }
+            EXPECT_NE(log.find(" options=given\n"), std::string::npos) << log;
+            EXPECT_NE(log.find("\noptions AdditionalBrowserArguments=" + std::string(c.arguments) +
+                               " Language= TargetCompatibleBrowserVersion=101.0.1210.39 "
+                               "AllowSingleSignOnUsingOSPrimaryAccount=0\n"),
+                      std::string::npos)
+                << log;
+            loader.reset();
+        }
+    }
 }
 
 TEST_F(WebView2Backend, EachFailureOfTheStartIsAnInitializationErrorSayingWhatToDo) {

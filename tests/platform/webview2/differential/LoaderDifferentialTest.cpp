@@ -410,5 +410,24 @@ TEST_F(LoaderDifferential, EachLayoutLoadsTheSameClientLibraryAsMicrosoftsLoader
     }
 }
 
+TEST_F(LoaderDifferential, AForcedProxyReachesTheClientLibraryAsMicrosoftsInterfaceReadsIt) {
+    Lay(Dir() / "Fixed");
+    FakeRuntimeInstall install;
+    install.Variable(W(Dir() / "Fixed"));
+    SetEnvironmentVariableW(L"KOLVE_HOST_PROXY_SERVER", L"http://proxy.corp.example:3128");
+    const Outcome microsoft = Run("microsoft-proxy", true);
+    const Outcome ours = Run("ours-proxy", false);
+    SetEnvironmentVariableW(L"KOLVE_HOST_PROXY_SERVER", nullptr);
+
+    const std::string options = "options arguments=--proxy-server=http://proxy.corp.example:3128 "
+                                "--proxy-bypass-list=intranet.example target=101.0.1210.39\n";
+    // Microsoft's loader passes an options object on to the client library; what that object
+    // answers through Microsoft's declaration is what this program's declaration put in it.
+    EXPECT_NE(microsoft.calls.find(" options=given "), std::string::npos) << microsoft.calls;
+    EXPECT_NE(microsoft.calls.find(options), std::string::npos) << microsoft.calls;
+    EXPECT_NE(ours.calls.find(" options=given "), std::string::npos) << ours.calls;
+    EXPECT_NE(ours.calls.find(options), std::string::npos) << ours.calls;
+}
+
 } // namespace
 } // namespace kolve::test

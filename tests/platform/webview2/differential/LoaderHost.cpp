@@ -4,6 +4,9 @@
 // names it too.
 //   loader-host microsoft LOADER.dll PROFILE OUTCOME   Microsoft's loader, by its full path
 //   loader-host ours PROFILE OUTCOME                   this program's WebView2Loader
+// With KOLVE_HOST_PROXY_SERVER set, both are given that proxy server, with "intranet.example"
+// to bypass it: this program's loader through its start, Microsoft's through the options
+// object this program makes for it.
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "platform/text/Utf.h"
 #include "platform/webview2/ComHandler.h"
+#include "platform/webview2/EnvironmentOptions.h"
 #include "platform/webview2/WebView2Loader.h"
 #include "platform/win32/Win32Application.h"
 
@@ -35,6 +39,17 @@ std::string Hex(HRESULT result) {
     return text;
 }
 
+// The proxy the host was asked to pass on; the system's when none.
+NetworkSettings Network() {
+    wchar_t server[256] = {};
+    NetworkSettings network;
+    if (GetEnvironmentVariableW(L"KOLVE_HOST_PROXY_SERVER", server, 256) > 0) {
+        network.ProxyServer = std::u16string(server, server + wcslen(server));
+        network.ProxyBypassList = {u"intranet.example"};
+    }
+    return network;
+}
+
 std::string Microsoft(Win32Application& application, const wchar_t* library,
                       const wchar_t* profile) {
     const HMODULE loader = LoadLibraryW(library);
@@ -54,7 +69,10 @@ std::string Microsoft(Win32Application& application, const wchar_t* library,
             outcome = result;
             return S_OK;
         });
-    const HRESULT returned = create(nullptr, profile, nullptr, handler.Get());
+    const std::u16string arguments = ProxyBrowserArguments(Network());
+    const auto options = arguments.empty() ? ComRef<ICoreWebView2EnvironmentOptions>()
+                                           : EnvironmentOptions::Make(arguments);
+    const HRESULT returned = create(nullptr, profile, options.Get(), handler.Get());
     if (FAILED(returned))
         return "returned " + Hex(returned);
     RunUntil(application, [&] { return completed; });
@@ -67,6 +85,7 @@ std::string Ours(Win32Application& application, const wchar_t* profile) {
     WebView2Loader loader(application, std::filesystem::path(program).parent_path());
     BrowserStart start;
     start.ProfileFolder = profile;
+    start.Network = Network();
     loader.Start(start);
     RunUntil(application, [&] { return loader.Initialized() || loader.InitializationError(); });
     return loader.InitializationError() ? "error " + Utf16ToUtf8(loader.ErrorMessage())

@@ -5,7 +5,9 @@
 // KOLVE_STANDIN_LOG names: the path the library was loaded from and the raw arguments, whether
 // the calling thread is in a single-threaded apartment and whether the handler answers its
 // interface. KOLVE_STANDIN_REFUSE=return refuses the first call with its result, =report
-// through the handler. Every other call completes with success and no environment: neither
+// through the handler. Options, when given, are read through Microsoft's declaration of
+// ICoreWebView2EnvironmentOptions and their browser arguments and target version logged after
+// the call's line. Every other call completes with success and no environment: neither
 // loader can go further without a runtime, and each reports what it was given.
 #include "platform/windows/Windows.h"
 
@@ -35,6 +37,31 @@ void Log(const std::wstring& line) {
         std::fprintf(file, "%s\n", utf8.c_str());
         std::fclose(file);
     }
+}
+
+std::wstring Taken(HRESULT result, LPWSTR value) {
+    const std::wstring text = SUCCEEDED(result) && value ? value : L"(failed)";
+    CoTaskMemFree(value);
+    return text;
+}
+
+// "options arguments=... target=..." as Microsoft's interface reads them, or what failed.
+std::wstring OptionsLine(ICoreWebView2EnvironmentOptions* given) {
+    ICoreWebView2EnvironmentOptions* options = nullptr;
+    if (FAILED(given->QueryInterface(IID_ICoreWebView2EnvironmentOptions,
+                                     reinterpret_cast<void**>(&options))) ||
+        !options)
+        return L"options answer no ICoreWebView2EnvironmentOptions";
+    // Each value is read before it is used: the order in which arguments are evaluated is the
+    // compiler's.
+    LPWSTR arguments = nullptr;
+    const HRESULT argumentsRead = options->get_AdditionalBrowserArguments(&arguments);
+    LPWSTR target = nullptr;
+    const HRESULT targetRead = options->get_TargetCompatibleBrowserVersion(&target);
+    std::wstring line = L"options arguments=" + Taken(argumentsRead, arguments);
+    line += L" target=" + Taken(targetRead, target);
+    options->Release();
+    return line;
 }
 
 } // namespace
@@ -70,6 +97,8 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
         L" userDataFolder=" + (userDataFolder ? userDataFolder : L"(null)") + L" options=" +
         (options ? L"given" : L"(null)") + L" apartment=" + (singleThreaded ? L"sta" : L"OTHER") +
         L" handler=" + (handlerAnswers ? L"answers" : L"SILENT"));
+    if (options)
+        Log(OptionsLine(options));
     if (!singleThreaded || !handlerAnswers)
         return RPC_E_WRONG_THREAD;
     const std::wstring refuse = Variable(L"KOLVE_STANDIN_REFUSE");

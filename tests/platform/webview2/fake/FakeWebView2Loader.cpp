@@ -37,7 +37,9 @@
 // The settings and scripts the program gives are logged as it gives them.
 // Everything the runtime reports comes later, on the calling thread, through its message loop,
 // and each call of a handler of the program is logged as "calling <handler>" and "<handler>
-// returned", so that a test sees what the program did inside the runtime's call.
+// returned", so that a test sees what the program did inside the runtime's call. Options given
+// to the environment's creation are read through their interface and logged on a line of
+// their own ("options AdditionalBrowserArguments=... Language=... ...").
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -807,6 +809,45 @@ std::string Named(PCWSTR text) {
     return text ? Utf8(text) : "(none)";
 }
 
+// One line of what the options object the program gave says, read as the runtime reads it:
+// through its ICoreWebView2EnvironmentOptions interface.
+void LogOptions(IUnknown* given) {
+    if (!given)
+        return;
+    ICoreWebView2EnvironmentOptions* options = nullptr;
+    if (FAILED(given->QueryInterface(IID_ICoreWebView2EnvironmentOptions,
+                                     reinterpret_cast<void**>(&options))) ||
+        !options) {
+        Called("options answer no ICoreWebView2EnvironmentOptions");
+        return;
+    }
+    const auto text = [](HRESULT result, LPWSTR value) {
+        const std::string read = SUCCEEDED(result) && value ? Utf8(value) : "(failed)";
+        CoTaskMemFree(value);
+        return read;
+    };
+    // Each value is read before it is used: the order in which arguments are evaluated is the
+    // compiler's.
+    const auto read =
+        [&text](HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*get)(LPWSTR*),
+                ICoreWebView2EnvironmentOptions* from) {
+            LPWSTR value = nullptr;
+            const HRESULT result = (from->*get)(&value);
+            return text(result, value);
+        };
+    std::string line =
+        "options AdditionalBrowserArguments=" +
+        read(&ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments, options);
+    line += " Language=" + read(&ICoreWebView2EnvironmentOptions::get_Language, options);
+    line += " TargetCompatibleBrowserVersion=" +
+            read(&ICoreWebView2EnvironmentOptions::get_TargetCompatibleBrowserVersion, options);
+    BOOL allow = TRUE;
+    options->get_AllowSingleSignOnUsingOSPrimaryAccount(&allow);
+    line += " AllowSingleSignOnUsingOSPrimaryAccount=" + std::to_string(allow);
+    options->Release();
+    Called(line);
+}
+
 } // namespace
 
 #ifdef KOLVE_FAKE_RUNTIME_CLIENT
@@ -820,6 +861,7 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
            std::to_string(checkRunningInstance) + " runtimeKind=" + std::to_string(runtimeKind) +
            " userDataFolder=" + Named(userDataFolder) +
            " options=" + (options ? "given" : "(none)"));
+    LogOptions(options);
     return StartEnvironment(handler);
 }
 #else
@@ -831,6 +873,7 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
     Called(
         "CreateCoreWebView2EnvironmentWithOptions browserFolder=" + Named(browserExecutableFolder) +
         " userDataFolder=" + Named(userDataFolder) + " options=" + (options ? "given" : "(none)"));
+    LogOptions(options);
     return StartEnvironment(handler);
 }
 #endif
