@@ -1,6 +1,8 @@
 // The window-free checks of --diagnose.
 #include "diagnose/SetupChecks.h"
 
+#include "diagnose/SupportLogCheck.h"
+
 #include "platform/browser/ProfileFolderCheck.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "platform/ini/FileBytes.h"
@@ -132,6 +134,7 @@ std::vector<DiagnosisLine> CheckSetup(const std::filesystem::path& folder,
         lines.push_back(std::move(line));
     lines.push_back(BrowserProfile(userData.Path));
     lines.push_back(RememberedSignIn(RememberedSignInFiles(userData.Path, folder)));
+    lines.push_back(SupportLogCheck(userData.Path));
     return lines;
 }
 

@@ -26,6 +26,8 @@ struct BrowserStart {
     // usual.
     std::filesystem::path PinnedCertificate;
     std::u16string PinnedHost;
+    // The support log the loader and its browsers note their events in. Empty: none.
+    std::filesystem::path SupportLogFile;
 
     bool operator==(const BrowserStart&) const = default;
 };
