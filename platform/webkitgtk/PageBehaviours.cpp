@@ -10,23 +10,25 @@
 #include "platform/webkitgtk/PageDialogs.h"
 #include "platform/webkitgtk/Permissions.h"
 #include "platform/webkitgtk/UnreachablePages.h"
+#include "platform/webkitgtk/WebKitLoader.h"
 
 namespace kolve {
 
-PageBehaviours::PageBehaviours(const CertificatePin& pin)
-    : pin_(pin), permissions_(std::make_shared<PermissionMemory>()),
+PageBehaviours::PageBehaviours(const WebKitLoader& loader)
+    : loader_(loader), permissions_(std::make_shared<PermissionMemory>()),
       popups_([this](WebKitWebView* view) { Attach(view); }) {}
 
 void PageBehaviours::Attach(WebKitWebView* view) {
     PageDialogs::Connect(view);
     BrowserKeys::Connect(view);
-    CrashRecovery::Connect(view);
+    const SupportLog log = loader_.Log();
+    CrashRecovery::Connect(view, log);
     ExternalLinks::Connect(view);
     Downloads::ConnectView(view);
     Permissions::Connect(view, permissions_);
-    CertificateErrors::Connect(view, pin_);
+    CertificateErrors::Connect(view, loader_.Pin(), log);
     CancelledLoads::Connect(view);
-    UnreachablePages::Connect(view);
+    UnreachablePages::Connect(view, log);
     popups_.Connect(view);
 }
 

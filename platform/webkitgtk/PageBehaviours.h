@@ -11,15 +11,16 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/browser/PermissionMemory.h"
-#include "platform/certificate/PinnedCertificate.h"
 #include "platform/webkitgtk/PopupWindows.h"
 
 namespace kolve {
 
+class WebKitLoader;
+
 class PageBehaviours {
 public:
-    // `pin` is the loader's pinned certificate, read as each view is attached.
-    explicit PageBehaviours(const CertificatePin& pin);
+    // The loader's pinned certificate and support log are read as each view is attached.
+    explicit PageBehaviours(const WebKitLoader& loader);
     PageBehaviours(const PageBehaviours&) = delete;
     PageBehaviours& operator=(const PageBehaviours&) = delete;
 
@@ -28,7 +29,7 @@ public:
     void Detach(WebKitWebView* view);
 
 private:
-    const CertificatePin& pin_;
+    const WebKitLoader& loader_;
     std::shared_ptr<PermissionMemory> permissions_;
     PopupWindows popups_; // last: its pop-ups close before the rest goes
 };

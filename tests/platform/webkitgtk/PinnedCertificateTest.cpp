@@ -111,15 +111,15 @@ TEST_F(PinnedCertificateEndToEnd, OnlyTheValidPinnedCertificateOnThePortalsHostA
         }
         if (c.opens) {
             EXPECT_NE(served.Log().find("GET / 200"), std::string::npos) << served.Log();
-        } else if (c.port == Port::ThePortals) {
-            // Refused in the handshake: not even the request reached the server.
+        } else {
+            // Refused in the handshake, or on another port of the portal host (where WebKit
+            // would let the pinned certificate through by its host name) before the request is
+            // sent: not even the request reached the server.
             EXPECT_EQ(served.Log().find("GET"), std::string::npos) << served.Log();
             EXPECT_EQ(window.Errors().find(std::string("caption ") + kPageCaption),
                       std::string::npos)
                 << window.Errors();
         }
-        // On another port WebKit lets the pinned certificate through by its host name; the
-        // page is refused once it arrives (the request has reached that server by then).
         EXPECT_EQ(display.WindowTitle(*id), caption) << "and it stays";
         CloseAndExpectExitZero(display, *id, window);
     }
