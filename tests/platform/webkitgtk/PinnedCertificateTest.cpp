@@ -125,5 +125,32 @@ TEST_F(PinnedCertificateEndToEnd, OnlyTheValidPinnedCertificateOnThePortalsHostA
     }
 }
 
+// The parts of a page (here an image) on another port of the pinned portal host are refused
+// before they are requested, by the web-process extension: the server there, which presents the
+// pinned certificate, gets no request. The page sees the image fail and says so in its title.
+TEST_F(PinnedCertificateEndToEnd, APagesPartsFromAnotherPortOfThePortalHostAreNeverRequested) {
+    const auto now = std::chrono::system_clock::now();
+    const CertificateFiles pinned = MakeSelfSignedCertificate(
+        dir / "pinned",
+        {"127.0.0.1", "IP:127.0.0.1", now - std::chrono::hours(1), now + std::chrono::days(365)});
+    ServeFrom(dir / "pinned", dir / "portal");
+    ServeFrom(dir / "pinned", dir / "other");
+    const DemoPortalServer portal(dir / "portal");
+    const DemoPortalServer other(dir / "other");
+    const fs::path program = InstallPortalWindow(
+        dir / "app", Pinning(portal.PortalIni(), portal.Host(), pinned.Certificate));
+    // Blanks written as %20, which the data address decodes.
+    const std::string page = "data:text/html,<title>bekliyor</title><img%20src='https://" +
+                             other.Host() +
+                             "/resim.png'%20onload='document.title=\"yuklendi\"'%20"
+                             "onerror='document.title=\"yuklenmedi\"'>";
+    ProgramUnderTest window(program, {page}, display.Env(), dir / "window");
+    const auto id = display.WaitForWindow("^Kolve Q7RN - yuklen", kWindowTimeoutMs);
+    ASSERT_TRUE(id.has_value()) << window.Errors();
+    EXPECT_EQ(display.WindowTitle(*id), "Kolve Q7RN - yuklenmedi");
+    EXPECT_EQ(other.Log().find("GET"), std::string::npos) << other.Log();
+    CloseAndExpectExitZero(display, *id, window);
+}
+
 } // namespace
 } // namespace kolve::test
