@@ -1,5 +1,5 @@
 // The browser loader's start: its profile folder, the portal it connects to, the sign-in page
-// it keeps off the disk and the certificate it trusts.
+// it keeps off the disk, the certificate it trusts and the support log it notes events in.
 #include <gtest/gtest.h>
 
 #include "platform/text/Utf.h"
@@ -14,7 +14,7 @@ TEST(BrowserLoaderStart, ProfileFolderIsCustomCacheBesideTheExecutable) {
     EXPECT_EQ(BrowserProfileFolder("/"), "/CustomCache");
 }
 
-TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCertificate) {
+TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageTheCertificateAndTheLog) {
     struct Case {
         std::u16string host;
         std::filesystem::path certificate; // empty: none in portal.ini
@@ -25,12 +25,13 @@ TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCert
          "/etc/kolve/portal.pem",
          {"/opt/kolve/CustomCache", u"https://portal.example.com",
           u"https://portal.example.com/Login/ClientNew", "/etc/kolve/portal.pem",
-          u"portal.example.com"}},
+          u"portal.example.com", "/opt/kolve/kolve-b2b.log"}},
         // The port goes into the origin, the sign-in page and the pin alike.
         {u"127.0.0.1:8443",
          "/etc/kolve/portal.pem",
          {"/opt/kolve/CustomCache", u"https://127.0.0.1:8443",
-          u"https://127.0.0.1:8443/Login/ClientNew", "/etc/kolve/portal.pem", u"127.0.0.1:8443"}},
+          u"https://127.0.0.1:8443/Login/ClientNew", "/etc/kolve/portal.pem", u"127.0.0.1:8443",
+          "/opt/kolve/kolve-b2b.log"}},
         // Without a certificate nothing is pinned: not even the host is passed for it.
         {u"portal.example.com",
          {},
@@ -38,7 +39,8 @@ TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCert
           u"https://portal.example.com",
           u"https://portal.example.com/Login/ClientNew",
           {},
-          {}}},
+          {},
+          "/opt/kolve/kolve-b2b.log"}},
     };
     for (const Case& c : cases) {
         FakeClock clock;
