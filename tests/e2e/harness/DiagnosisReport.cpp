@@ -12,8 +12,8 @@ namespace {
 constexpr char kHeading[] = "Kolve B2B tanılama";
 constexpr char kOutcome[] = "Sonuç: ";
 // Version, folder, user data folder, portal.ini key by key, code page, machine identity,
-// profile folder, vqr.ini, the runtime and the live check's three steps.
-constexpr size_t kChecks = 20;
+// profile folder, vqr.ini, the support log, the runtime and the live check's three steps.
+constexpr size_t kChecks = 21;
 
 std::vector<std::string> Lines(const std::string& report) {
     std::vector<std::string> lines;
