@@ -18,6 +18,8 @@
 #include "platform/process/CommandLineAnswer.h"
 #include "platform/process/ExecutablePath.h"
 #include "platform/settings/PortalSettings.h"
+#include "platform/supportlog/StartNote.h"
+#include "platform/supportlog/SupportLog.h"
 #include "platform/text/Utf.h"
 #include "platform/userdata/UserDataFolder.h"
 #include "platform/version/FileVersion.h"
@@ -62,27 +64,33 @@ int Run() {
     const std::unique_ptr<Platform> platform = CreatePlatform(kApplicationTitle);
     Application& application = platform->App();
 
+    // Where this user's profile, remembered sign-in and support log go: beside the launcher
+    // when the user can write there, else in a folder of the user's own. The log says first
+    // which program started, from where, and where its settings came from.
+    const std::filesystem::path folder = ExecutableDirectory();
+    const UserDataFolder userData = ChooseUserDataFolder(folder);
+    const SupportLog supportLog(SupportLogFile(userData.Path));
+    NoteStart(supportLog, ExecutableFileVersion(), folder, userData);
+
     // The settings stand in for constants built into the program: without them nothing can
     // be signed in, so a bad file ends the run before the dialog, with a message naming it. So
     // does a malformed lockdown value, which must not quietly leave the browser open.
-    const std::filesystem::path folder = ExecutableDirectory();
+    const std::filesystem::path settingsFile = folder / "portal.ini";
     PortalSettings settings;
     BrowserLockdown lockdown;
     try {
-        settings = LoadPortalSettings(folder / "portal.ini");
-        lockdown = ReadBrowserLockdown(ManagedSettings::ForProgram(folder / "portal.ini")).lockdown;
+        settings = LoadPortalSettings(settingsFile);
+        lockdown = ReadBrowserLockdown(ManagedSettings::ForProgram(settingsFile)).lockdown;
 
         // The administrator's proxy, when the policy sets one, replaces portal.ini's.
-        settings.Network = ManagedNetworkSettings(folder / "portal.ini");
+        settings.Network = ManagedNetworkSettings(settingsFile);
     } catch (const SettingsError& e) {
+        supportLog.Note("Ayarlar okunamadı", e.what());
         application.ShowMessage(Utf8ToUtf16(e.what()), kApplicationTitle, MessageIcon::Error);
         return 1;
     }
+    supportLog.Note("Ayarlar okundu", Utf16ToUtf8(settingsFile.u16string()));
     UseCodePageSetting(settings.CodePage);
-
-    // Where this user's profile and remembered sign-in go: beside the launcher when the user
-    // can write there, else in a folder of the user's own.
-    const UserDataFolder userData = ChooseUserDataFolder(folder);
 
     // 2. The process-wide browser loader, started before any window exists, with what the
     // lockdown allows; it reports

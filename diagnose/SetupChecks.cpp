@@ -1,6 +1,8 @@
 // The window-free checks of --diagnose.
 #include "diagnose/SetupChecks.h"
 
+#include "diagnose/SupportLogCheck.h"
+
 #include "platform/browser/BrowserLockdown.h"
 #include "platform/browser/ProfileFolderCheck.h"
 #include "platform/codepage/AnsiCodePage.h"
@@ -169,6 +171,7 @@ std::vector<DiagnosisLine> CheckSetup(const std::filesystem::path& folder,
     lines.push_back(RememberedSignIn(RememberedSignInFiles(userData.Path, folder)));
     for (DiagnosisLine& line : Lockdown(folder / kSettingsFile))
         lines.push_back(std::move(line));
+    lines.push_back(SupportLogCheck(userData.Path));
     return lines;
 }
 

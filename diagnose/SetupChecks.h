@@ -1,8 +1,8 @@
 // The checks of --diagnose that need no window: the program's version and folder, the user
 // data folder and why it was chosen, portal.ini key by key, the ANSI code page, the machine
 // identity, the browser profile folder and the remembered sign-in file, the last two where the
-// launcher keeps them, and each value of the browser's lockdown with where it came from. No value
-// of portal.ini or vqr.ini is ever put into a line.
+// launcher keeps them, each value of the browser's lockdown with where it came from, and where
+// the support log is. No value of portal.ini or vqr.ini is ever put into a line.
 #pragma once
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 #include "portal/BrowserLoaderStart.h"
 
 #include "link/SignInLink.h"
+#include "platform/supportlog/SupportLog.h"
 
 namespace kolve {
 
@@ -15,6 +16,7 @@ BrowserStart PortalBrowserStart(const std::filesystem::path& userDataFolder,
     start.ProfileFolder = BrowserProfileFolder(userDataFolder);
     start.PortalOrigin = settings.PortalOrigin();
     start.SignInPage = SignInPage(start.PortalOrigin);
+    start.SupportLogFile = SupportLogFile(userDataFolder);
     if (!settings.TrustedCertificate.empty()) {
         start.PinnedCertificate = settings.TrustedCertificate;
         start.PinnedHost = settings.Host; // the port too

@@ -1,7 +1,7 @@
 // The portal window's module start: the process-wide BrowserLoader is started with its profile
-// folder in the user data folder, the portal's origin and sign-in page, the portal's trusted
-// certificate and the browser's lockdown. Runs once, after the application object exists and
-// before any window is created.
+// folder and support log in the user data folder, the portal's origin and sign-in page, the
+// portal's trusted certificate and the browser's lockdown. Runs once, after the application
+// object exists and before any window is created.
 #pragma once
 
 #include <filesystem>

@@ -36,6 +36,9 @@ struct BrowserStart {
     // The proxy every browser of the process uses; by default the system's.
     NetworkSettings Network;
 
+    // The support log the loader and its browsers note their events in. Empty: none.
+    std::filesystem::path SupportLogFile;
+
     bool operator==(const BrowserStart&) const = default;
 };
 

@@ -10,6 +10,22 @@ namespace {
 
 constexpr char16_t kBlank[] = u"about:blank";
 
+const char* StopEvent(PageStop stop) {
+    switch (stop) {
+    case PageStop::Crashed:
+        return "Sayfa işlemi çöktü";
+    case PageStop::OutOfMemory:
+        return "Sayfa işlemi bellek sınırını aştı";
+    case PageStop::Unresponsive:
+        return "Sayfa işlemi yanıt vermedi ve durduruldu";
+    }
+    return "Sayfa işlemi durdu";
+}
+
+std::string LoggedAddress(const std::u16string& page) {
+    return AddressForLog(Utf16ToUtf8(page));
+}
+
 } // namespace
 
 std::u16string PageRecovery::StandsFor(const std::u16string& shown) const {
@@ -20,7 +36,12 @@ std::u16string PageRecovery::StandsFor(const std::u16string& shown) const {
 
 PageRecovery::Plan PageRecovery::PageStopped(PageStop stop, const std::u16string& shown,
                                              Clock::time_point now) {
-    return Show(stop, StandsFor(shown), now);
+    Plan plan = Show(stop, StandsFor(shown), now);
+    log_.Note(StopEvent(stop), LoggedAddress(plan.standsFor) +
+                                   (plan.reloadsItself ? "; kurtarma sayfası, kendiliğinden "
+                                                         "yeniden yüklenecek"
+                                                       : "; kurtarma sayfası"));
+    return plan;
 }
 
 PageRecovery::Plan PageRecovery::Show(PageStop stop, std::u16string page, Clock::time_point now) {
@@ -34,20 +55,34 @@ std::optional<std::u16string> PageRecovery::ReloadDue(const std::u16string& show
     // user gone elsewhere.
     if (recoveryAddress_.empty() || shown != recoveryAddress_)
         return std::nullopt;
+    log_.Note("Sayfa yeniden yükleniyor", LoggedAddress(standsFor_));
     return standsFor_;
 }
 
 bool PageRecovery::BrowserEnded(const std::u16string& shown, Clock::time_point now) {
     if (!restarts_.TryTake(now)) {
         lostPage_.reset();
+        log_.Note("Tarayıcı işlemi kapandı",
+                  LoggedAddress(shown) +
+                      "; kısa sürede birkaç kez kapandığından yeniden açılmıyor");
         return false;
     }
     lostPage_ = StandsFor(shown);
+    log_.Note("Tarayıcı işlemi kapandı", LoggedAddress(*lostPage_) + "; tarayıcı yeniden açılıyor");
     return true;
 }
 
 PageRecovery::Plan PageRecovery::BrowserRestarted(Clock::time_point now) {
-    return Show(PageStop::Crashed, std::exchange(lostPage_, std::nullopt).value_or(kBlank), now);
+    Plan plan =
+        Show(PageStop::Crashed, std::exchange(lostPage_, std::nullopt).value_or(kBlank), now);
+    log_.Note("Tarayıcı yeniden açıldı", LoggedAddress(plan.standsFor) + "; kurtarma sayfası");
+    return plan;
+}
+
+void PageRecovery::RestartFailed() {
+    if (lostPage_)
+        log_.Note("Tarayıcı yeniden açılamadı");
+    lostPage_.reset();
 }
 
 } // namespace kolve

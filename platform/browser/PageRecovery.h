@@ -7,6 +7,9 @@
 // browser with it, a new browser may be made in the same window a few times a minute, and
 // shows the recovery page for the page that was open.
 //
+// Each stop, reload, restart and giving up is noted in the support log, with the page's
+// address cut down to its host.
+//
 // The backend reports and draws: it says what stopped and which address its window shows, shows
 // the page it is given, and loads the page again when a reload is due and still wanted.
 #pragma once
@@ -14,9 +17,11 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/browser/BrowserPages.h"
 #include "platform/browser/RateLimit.h"
+#include "platform/supportlog/SupportLog.h"
 
 namespace kolve {
 
@@ -25,6 +30,9 @@ public:
     using Clock = RateLimit::Clock;
     // How long after the recovery page a page reloads itself.
     static constexpr std::chrono::milliseconds kReloadDelay{3000};
+
+    // Notes its decisions in `log` (none by default).
+    explicit PageRecovery(SupportLog log = {}) : log_(std::move(log)) {}
 
     // What the window shows in place of the page that stopped.
     struct Plan {
@@ -51,7 +59,7 @@ public:
     // The new browser exists: what its window shows, as for a crash of the page it lost.
     Plan BrowserRestarted(Clock::time_point now);
     // The new browser could not be made: the lost page is let go of.
-    void RestartFailed() { lostPage_.reset(); }
+    void RestartFailed();
     // A new browser is being made after the browser process ended.
     bool Restarting() const { return lostPage_.has_value(); }
 
@@ -59,6 +67,7 @@ private:
     std::u16string StandsFor(const std::u16string& shown) const;
     Plan Show(PageStop stop, std::u16string page, Clock::time_point now);
 
+    SupportLog log_;
     RateLimit reloads_{3, std::chrono::minutes(1)};
     RateLimit restarts_{3, std::chrono::minutes(1)};
     std::u16string standsFor_;       // the page the last recovery page stood in for

@@ -4,12 +4,14 @@
 //
 // The rules every backend shares live here: a loader starts once, keeps what it was started
 // with, and gathers its errors one line each. A backend only builds its environment
-// (StartEnvironment) and says whether it exists (Initialized).
+// (StartEnvironment) and says whether it exists (Initialized). Every error line and the runtime
+// found go to the support log the loader was started with.
 #pragma once
 
 #include <string>
 
 #include "platform/browser/BrowserStart.h"
+#include "platform/supportlog/SupportLog.h"
 
 namespace kolve {
 
@@ -32,12 +34,16 @@ public:
     virtual std::u16string ErrorMessage() const { return errorMessage_; }
     // Which browser runtime the loader found: one line for support; empty until known.
     virtual std::u16string RuntimeDescription() const = 0;
+    // The support log of StartedWith(), for the loader and its browsers.
+    SupportLog Log() const { return SupportLog(start_.SupportLogFile); }
 
 protected:
     // Begins building the environment for StartedWith(); its outcome comes from the main loop.
     virtual void StartEnvironment() = 0;
     // The start failed, for the reason in `line`.
     void AddError(const std::u16string& line);
+    // The environment exists: notes the runtime found (RuntimeDescription) in the support log.
+    void NoteRuntimeReady() const;
     // Forgets the errors, before the environment is built anew.
     void ClearErrors();
 

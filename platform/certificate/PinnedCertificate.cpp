@@ -124,6 +124,10 @@ bool CertificatePin::UsableAt(std::chrono::sys_seconds now) const {
            CertificateNamesHost(*fields_, host_);
 }
 
+bool GoesToOtherSecurePort(std::string_view requestUri, std::string_view host, int port) {
+    return IsSecure(requestUri) && UriHost(requestUri) == host && UriPort(requestUri) != port;
+}
+
 bool CertificatePin::Accepts(std::string_view requestUri, std::string_view presentedDer,
                              std::chrono::sys_seconds now) const {
     return fields_ && IsSecure(requestUri) && UriHost(requestUri) == host_ &&

@@ -40,6 +40,11 @@ std::string UriHost(std::string_view uri);
 // number from 1 to 65535.
 std::optional<int> UriPort(std::string_view uri);
 
+// Whether `requestUri` goes over https or wss to `host` on another port than `port` (a port
+// that cannot be read counts as another). A browser that lets the pinned certificate through
+// for the host name on every port refuses such a request before it is sent.
+bool GoesToOtherSecurePort(std::string_view requestUri, std::string_view host, int port);
+
 class CertificatePin {
 public:
     // Pins nothing.
@@ -52,6 +57,8 @@ public:
     bool PinsAnything() const { return fields_.has_value(); }
     // The portal host in lower case, without port; empty when nothing is pinned.
     const std::string& Host() const { return host_; }
+    // The portal's port; 0 when nothing is pinned.
+    int Port() const { return port_; }
 
     // Whether the pinned certificate may stand in for a verified one at `now`: it is within
     // its validity period and issued for the portal host.

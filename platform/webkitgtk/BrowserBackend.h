@@ -8,8 +8,9 @@
 //    (NetworkProxy) and the late loading of the module (DeferredBrowser);
 //  - the page load BrowserStart plans: the blank page's preconnect, the sign-in link kept off
 //    the disk (UnstoredLoads);
-//  - the pinned certificate, checked again as each page commits, and the certificate error
-//    page (CertificateErrors);
+//  - the pinned certificate, checked again as each page commits, the portal host's other ports
+//    refused before a request is sent (CertificateErrors, and the web-process extension in
+//    extension/), and the certificate error page (CertificateErrors);
 //  - pop-up windows (PopupWindows, PopupWindow); page dialogs and HTTP and proxy sign-in
 //    (PageDialogs);
 //  - browser keys, find and print (BrowserKeys, FindBar); what the lockdown takes away

@@ -15,9 +15,9 @@ constexpr int kHangLimitMs = 10000;
 
 } // namespace
 
-void CrashRecovery::Connect(WebKitWebView* view) {
+void CrashRecovery::Connect(WebKitWebView* view, const SupportLog& log) {
     CrashRecovery* recovery =
-        KeepWithView(view, "kolve-crash-recovery", std::make_unique<CrashRecovery>(view));
+        KeepWithView(view, "kolve-crash-recovery", std::make_unique<CrashRecovery>(view, log));
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnTerminated), recovery);
     g_signal_connect(view, "notify::is-web-process-responsive", G_CALLBACK(OnResponsiveness),
                      recovery);

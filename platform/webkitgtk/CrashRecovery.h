@@ -13,10 +13,10 @@ namespace kolve {
 
 class CrashRecovery {
 public:
-    // Watches `view` for as long as the view lives.
-    static void Connect(WebKitWebView* view);
+    // Watches `view` for as long as the view lives, noting what happens in `log`.
+    static void Connect(WebKitWebView* view, const SupportLog& log);
 
-    explicit CrashRecovery(WebKitWebView* view) : view_(view) {}
+    CrashRecovery(WebKitWebView* view, const SupportLog& log) : view_(view), recovery_(log) {}
     CrashRecovery(const CrashRecovery&) = delete;
     CrashRecovery& operator=(const CrashRecovery&) = delete;
 

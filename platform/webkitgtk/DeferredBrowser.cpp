@@ -109,6 +109,7 @@ void DeferredBrowser::LoadModule() {
         const char* reason = dlerror();
         loadError_ = Utf8ToUtf16("Tarayıcı modülü yüklenemedi: " + module_.string() + " (" +
                                  (reason ? reason : "bilinmeyen hata") + ")");
+        Log().Note("Tarayıcı başlatılamadı", Utf16ToUtf8(loadError_));
         return;
     }
     backend_.reset(create(application_));

@@ -11,24 +11,27 @@
 #include "platform/webkitgtk/PageLockdown.h"
 #include "platform/webkitgtk/Permissions.h"
 #include "platform/webkitgtk/UnreachablePages.h"
+#include "platform/webkitgtk/WebKitLoader.h"
 
 namespace kolve {
 
-PageBehaviours::PageBehaviours(const CertificatePin& pin, const BrowserLockdown& lockdown)
-    : pin_(pin), lockdown_(lockdown), permissions_(std::make_shared<PermissionMemory>()),
+PageBehaviours::PageBehaviours(const WebKitLoader& loader)
+    : loader_(loader), permissions_(std::make_shared<PermissionMemory>()),
       popups_([this](WebKitWebView* view) { Attach(view); }) {}
 
 void PageBehaviours::Attach(WebKitWebView* view) {
     PageDialogs::Connect(view);
-    BrowserKeys::Connect(view, lockdown_);
-    PageLockdown::Connect(view, lockdown_);
-    CrashRecovery::Connect(view);
+    const BrowserLockdown& lockdown = loader_.StartedWith().Lockdown;
+    BrowserKeys::Connect(view, lockdown);
+    PageLockdown::Connect(view, lockdown);
+    const SupportLog log = loader_.Log();
+    CrashRecovery::Connect(view, log);
     ExternalLinks::Connect(view);
     Downloads::ConnectView(view);
     Permissions::Connect(view, permissions_);
-    CertificateErrors::Connect(view, pin_);
+    CertificateErrors::Connect(view, loader_.Pin(), log);
     CancelledLoads::Connect(view);
-    UnreachablePages::Connect(view);
+    UnreachablePages::Connect(view, log);
     popups_.Connect(view);
 }
 

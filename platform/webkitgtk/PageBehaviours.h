@@ -13,16 +13,17 @@
 
 #include "platform/browser/BrowserLockdown.h"
 #include "platform/browser/PermissionMemory.h"
-#include "platform/certificate/PinnedCertificate.h"
 #include "platform/webkitgtk/PopupWindows.h"
 
 namespace kolve {
 
+class WebKitLoader;
+
 class PageBehaviours {
 public:
-    // `pin` is the loader's pinned certificate, read as each view is attached; `lockdown` what
-    // the loader was started with.
-    PageBehaviours(const CertificatePin& pin, const BrowserLockdown& lockdown);
+    // The loader's pinned certificate, lockdown and support log are read as each view is
+    // attached.
+    explicit PageBehaviours(const WebKitLoader& loader);
     PageBehaviours(const PageBehaviours&) = delete;
     PageBehaviours& operator=(const PageBehaviours&) = delete;
 
@@ -31,8 +32,7 @@ public:
     void Detach(WebKitWebView* view);
 
 private:
-    const CertificatePin& pin_;
-    BrowserLockdown lockdown_;
+    const WebKitLoader& loader_;
     std::shared_ptr<PermissionMemory> permissions_;
     PopupWindows popups_; // last: its pop-ups close before the rest goes
 };

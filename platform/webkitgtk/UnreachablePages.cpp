@@ -1,6 +1,7 @@
 // Our page for a server that cannot be reached.
 #include "platform/webkitgtk/UnreachablePages.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/browser/BrowserPages.h"
@@ -44,16 +45,22 @@ std::string ReasonOf(const GError* error) {
 
 } // namespace
 
-void UnreachablePages::Connect(WebKitWebView* view) {
-    g_signal_connect(view, "load-failed", G_CALLBACK(OnLoadFailed), nullptr);
+void UnreachablePages::Connect(WebKitWebView* view, const SupportLog& log) {
+    g_signal_connect(
+        view, "load-failed", G_CALLBACK(OnLoadFailed),
+        KeepWithView(view, "kolve-unreachable-log", std::make_unique<SupportLog>(log)));
 }
 
 gboolean UnreachablePages::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
-                                        const gchar* failingUri, GError* error, gpointer) {
+                                        const gchar* failingUri, GError* error, gpointer log) {
     if (!failingUri || !error || LeftToOthers(error))
         return FALSE;
+    const std::string reason = ReasonOf(error);
+    static_cast<const SupportLog*>(log)->Note("Sayfa yüklenemedi", AddressForLog(failingUri) +
+                                                                       "; " + reason + " (" +
+                                                                       error->message + ")");
     const std::string page =
-        UnreachablePage(HostOf(failingUri), failingUri, ReasonOf(error), error->message);
+        UnreachablePage(HostOf(failingUri), failingUri, reason, error->message);
     webkit_web_view_load_alternate_html(view, page.c_str(), failingUri, nullptr);
     return TRUE;
 }

@@ -8,8 +8,7 @@
 namespace kolve {
 
 WebKitBrowser::WebKitBrowser(GtkApplication& application, const WebKitLoader& loader)
-    : WebViewBrowser(loader), application_(application), loader_(loader),
-      behaviours_(loader.Pin(), loader.StartedWith().Lockdown) {}
+    : WebViewBrowser(loader), application_(application), loader_(loader), behaviours_(loader) {}
 
 WebKitBrowser::~WebKitBrowser() {
     pendingCreation_.Disconnect();

@@ -1,7 +1,10 @@
 // Starting the WebKitGTK environment.
 #include "platform/webkitgtk/WebKitLoader.h"
 
+#include <dlfcn.h>
+
 #include "platform/browser/ProfileFolderCheck.h"
+#include "platform/process/ExecutablePath.h"
 #include "platform/text/Utf.h"
 #include "platform/webkitgtk/NetworkProxy.h"
 #include "platform/webkitgtk/OwnerOnlyProfile.h"
@@ -10,6 +13,20 @@ namespace kolve {
 namespace {
 
 constexpr char kCookieFile[] = "cookies.sqlite";
+// The web-process extension (extension/OtherPortsExtension.cpp), in a folder of its own: WebKit
+// loads every library in the folder it is given.
+constexpr char kExtensionFolder[] = "web-extension";
+constexpr char kExtensionFile[] = "libkolve-web-extension.so";
+
+// The folder of the file this code was loaded from: libkolve-browser.so beside the launcher, or
+// a program that has the browser built in.
+std::filesystem::path CodeFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&CodeFolder), &info) != 0 && info.dli_fname &&
+        info.dli_fname[0] == '/')
+        return std::filesystem::path(info.dli_fname).parent_path();
+    return ExecutableDirectory();
+}
 
 } // namespace
 
@@ -33,9 +50,10 @@ void WebKitLoader::StartEnvironment() {
             const auto problem = CheckProfileFolder(StartedWith().ProfileFolder);
             error = problem ? Utf8ToUtf16(*problem) : CreateEnvironment();
         }
-        if (error.empty())
+        if (error.empty()) {
             initialized_ = true;
-        else
+            NoteRuntimeReady();
+        } else
             AddError(error);
         return false;
     });
@@ -99,10 +117,26 @@ std::u16string WebKitLoader::PinCertificate() {
     // validity. Outside its validity or issued for another name, the pinned certificate is
     // not let through at all: the portal's pages get the certificate error page, before any
     // request is sent. Every other host is checked as usual.
+    // The other ports of the host are kept from it: a navigation there is refused before it
+    // starts (CertificateErrors), and the web-process extension refuses the requests of a
+    // page's parts before they are sent. Without the extension (an incomplete installation)
+    // those parts are not checked; the log says so.
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    if (pin_.UsableAt(now))
+    if (pin_.UsableAt(now)) {
+        const std::filesystem::path extension = CodeFolder() / kExtensionFolder;
+        if (std::filesystem::is_regular_file(extension / kExtensionFile)) {
+            webkit_web_context_set_web_extensions_directory(context_, extension.c_str());
+            webkit_web_context_set_web_extensions_initialization_user_data(
+                context_, g_variant_new("(si)", pin_.Host().c_str(), pin_.Port()));
+        } else {
+            Log().Note("Tarayıcı eklentisi bulunamadı",
+                       (extension / kExtensionFile).string() +
+                           "; portal sunucusunun başka bağlantı noktalarından yüklenen sayfa "
+                           "parçaları denetlenmiyor");
+        }
         webkit_web_context_allow_tls_certificate_for_host(context_, certificate,
                                                           pin_.Host().c_str());
+    }
     g_object_unref(certificate);
     return {};
 }

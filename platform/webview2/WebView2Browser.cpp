@@ -57,7 +57,7 @@ constexpr char16_t kBrowserKeepsEnding[] =
 } // namespace
 
 WebView2Browser::WebView2Browser(Win32Application& application, WebView2Loader& loader)
-    : WebViewBrowser(loader), application_(application), loader_(loader),
+    : WebViewBrowser(loader), application_(application), loader_(loader), recovery_(loader.Log()),
       reload_(application.CreateTimer(static_cast<int>(PageRecovery::kReloadDelay.count()))),
       restart_(application.CreateTimer(0)), forget_(application.CreateTimer(0)),
       refind_(application.CreateTimer(0)) {
@@ -132,7 +132,7 @@ HRESULT WebView2Browser::ControllerCreated(HRESULT result, ICoreWebView2Controll
             return ControllerFailed(connected);
         }
         if (const HRESULT shown = controller_->put_IsVisible(TRUE); FAILED(shown))
-            LogFailedCall("put_IsVisible", shown);
+            LogFailedCall(loader_.Log(), "put_IsVisible", shown);
         parent_->Attach(controller_.Get());
         if (recovery_.Restarting()) {
             // A browser made anew after its process ended: the window's bounds, and in place
@@ -219,8 +219,11 @@ HRESULT WebView2Browser::CertificateErrorDetected(
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     // Anything but the pinned certificate, valid, on the portal's host and port keeps the
     // runtime's own error page, which offers no way past it.
-    if (!presented || !loader_.Pin().Accepts(Utf16ToUtf8(requestUri), *presented, now))
+    if (!presented || !loader_.Pin().Accepts(Utf16ToUtf8(requestUri), *presented, now)) {
+        loader_.Log().Note("Sertifika reddedildi", AddressForLog(Utf16ToUtf8(requestUri)) +
+                                                       "; çalışma ortamının hata sayfası");
         return S_OK;
+    }
     const HRESULT result = args->put_Action(CertificateAlwaysAllow);
     // The runtime keeps an AlwaysAllow for the request's host and certificate for the rest of
     // the session, on any port and past the certificate's validity. Forgotten once this
@@ -236,7 +239,7 @@ void WebView2Browser::ForgetCertificateDecisions() {
     if (const HRESULT result =
             certificateEvents_->ClearServerCertificateErrorActions(cleared.Get());
         FAILED(result))
-        LogFailedCall("ClearServerCertificateErrorActions", result);
+        LogFailedCall(loader_.Log(), "ClearServerCertificateErrorActions", result);
 }
 
 void WebView2Browser::DownloadRefused(const std::u16string& name) {
@@ -251,6 +254,9 @@ void WebView2Browser::DownloadRefused(const std::u16string& name) {
 
 void WebView2Browser::ReportFailure(HRESULT result, const std::u16string& message,
                                     bool browserEnded) {
+    loader_.Log().Note(browserEnded ? "Tarayıcı kapandı, yeniden açılmayacak"
+                                    : "Tarayıcı oluşturulamadı",
+                       Utf16ToUtf8(message));
     failureReport_ = application_.CreateTimer(0);
     failureReport_->OnTimer = [this, result, message, browserEnded] {
         failureReport_->SetEnabled(false);
@@ -316,7 +322,7 @@ void WebView2Browser::ShowRecoveryPage(const PageRecovery::Plan& plan) {
     reload_->SetEnabled(false);
     const HRESULT result = view_->NavigateToString(Wide(Utf8ToUtf16(plan.html)));
     if (FAILED(result))
-        return LogFailedCall("NavigateToString", result);
+        return LogFailedCall(loader_.Log(), "NavigateToString", result);
     recovery_.RecoveryPageShown(kBlank);
     if (plan.reloadsItself)
         reload_->SetEnabled(true);
@@ -327,7 +333,7 @@ void WebView2Browser::ReloadStoppedPage() {
     if (!page)
         return;
     if (const HRESULT result = view_->Navigate(Wide(*page)); FAILED(result))
-        LogFailedCall("Navigate", result);
+        LogFailedCall(loader_.Log(), "Navigate", result);
 }
 
 std::u16string WebView2Browser::Source() const {
@@ -344,14 +350,14 @@ bool WebView2Browser::Load(const PageLoad& load) {
         // Still a blank page, but the runtime connects to the portal now.
         const HRESULT result = view_->NavigateToString(Wide(Utf8ToUtf16(load.Html)));
         if (FAILED(result))
-            LogFailedCall("NavigateToString", result);
+            LogFailedCall(loader_.Log(), "NavigateToString", result);
         return SUCCEEDED(result);
     }
     // An Unstored load is an ordinary navigation on this backend: nothing here keeps the
     // address out of the runtime's own cache, which lies in the profile folder.
     const HRESULT result = view_->Navigate(Wide(load.Address));
     if (FAILED(result))
-        LogFailedCall("Navigate", result);
+        LogFailedCall(loader_.Log(), "Navigate", result);
     return SUCCEEDED(result);
 }
 

@@ -261,6 +261,7 @@ HRESULT WebView2Loader::EnvironmentCreated(HRESULT result, ICoreWebView2Environm
             if (SUCCEEDED(environment->get_BrowserVersionString(&version)) && version)
                 runtimeVersion_ = reinterpret_cast<const char16_t*>(version);
             CoTaskMemFree(version);
+            NoteRuntimeReady();
             ListenForNewVersions();
         } else
             AddError(EnvironmentError(SUCCEEDED(result) ? E_UNEXPECTED : result));
@@ -280,7 +281,7 @@ void WebView2Loader::ListenForNewVersions() {
     if (const HRESULT result =
             environment_->add_NewBrowserVersionAvailable(handler.Get(), &newVersionToken_);
         FAILED(result))
-        LogFailedCall("add_NewBrowserVersionAvailable", result);
+        LogFailedCall(Log(), "add_NewBrowserVersionAvailable", result);
 }
 
 void WebView2Loader::ReleaseEnvironment() {
@@ -294,7 +295,7 @@ std::unique_ptr<WebViewWindowParent> WebView2Loader::CreateWindowParent(Form& fo
     auto* win32Form = dynamic_cast<Win32Form*>(&form);
     if (!win32Form)
         throw std::logic_error("CreateWindowParent: form bu platformda oluşturulmamış");
-    return std::make_unique<WebView2WindowParent>(*win32Form);
+    return std::make_unique<WebView2WindowParent>(*win32Form, Log());
 }
 
 std::unique_ptr<WebViewBrowser> WebView2Loader::CreateBrowser() {

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/webview2/FailureLog.h"
 #include "platform/win32/Win32Form.h"
@@ -15,7 +16,8 @@ constexpr wchar_t kParentWindowClass[] = L"KolveB2BWebView2Parent";
 
 } // namespace
 
-WebView2WindowParent::WebView2WindowParent(Win32Form& form) : form_(form) {
+WebView2WindowParent::WebView2WindowParent(Win32Form& form, SupportLog log)
+    : form_(form), log_(std::move(log)) {
     // Until the browser covers it, and for good when there is none, it shows the form's colour.
     RegisterWindowClass(GetModuleHandleW(nullptr), kParentWindowClass,
                         &WebView2WindowParent::WindowProc,
@@ -72,7 +74,7 @@ void WebView2WindowParent::UpdateSize() {
     RECT bounds;
     GetClientRect(window_, &bounds);
     if (const HRESULT result = controller_->put_Bounds(bounds); FAILED(result))
-        LogFailedCall("put_Bounds", result);
+        LogFailedCall(log_, "put_Bounds", result);
 }
 
 void WebView2WindowParent::SetFocus() {
@@ -85,7 +87,7 @@ void WebView2WindowParent::MoveFocusIntoBrowser() {
         return;
     if (const HRESULT result = controller_->MoveFocus(webview2::MoveFocusProgrammatic);
         FAILED(result))
-        LogFailedCall("MoveFocus", result);
+        LogFailedCall(log_, "MoveFocus", result);
 }
 
 LRESULT CALLBACK WebView2WindowParent::WindowProc(HWND window, UINT message, WPARAM wParam,

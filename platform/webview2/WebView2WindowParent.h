@@ -6,6 +6,7 @@
 #include "platform/windows/Windows.h"
 
 #include "platform/browser/WebViewWindowParent.h"
+#include "platform/supportlog/SupportLog.h"
 #include "platform/webview2/ComHandler.h"
 #include "platform/webview2/WebView2Interfaces.h"
 
@@ -15,7 +16,8 @@ class Win32Form;
 
 class WebView2WindowParent : public WebViewWindowParent {
 public:
-    explicit WebView2WindowParent(Win32Form& form);
+    // Failed calls into the controller are noted in `log`.
+    WebView2WindowParent(Win32Form& form, SupportLog log);
     ~WebView2WindowParent() override;
     WebView2WindowParent(const WebView2WindowParent&) = delete;
     WebView2WindowParent& operator=(const WebView2WindowParent&) = delete;
@@ -36,6 +38,7 @@ private:
     void MoveFocusIntoBrowser();
 
     Win32Form& form_;
+    const SupportLog log_;
     HWND window_ = nullptr;
     webview2::ComRef<webview2::ICoreWebView2Controller> controller_;
 };

@@ -79,6 +79,7 @@ TEST_F(SetupChecks, AGoodFolderPassesEveryLineInOrderAndShowsNoSecret) {
                                                 "Ağ bağdaştırıcısı adresi",
                                                 "CustomCache",
                                                 "vqr.ini",
+                                                "Destek günlüğü",
                                                 "[browser] DeveloperTools",
                                                 "[browser] ContextMenu",
                                                 "[browser] SaveAs",
@@ -100,6 +101,22 @@ TEST_F(SetupChecks, AGoodFolderPassesEveryLineInOrderAndShowsNoSecret) {
         EXPECT_EQ(report.find(secret), std::string::npos) << secret;
     EXPECT_EQ(report.find("C-secret-7"), std::string::npos);
     EXPECT_EQ(report.find("portal.example.com"), std::string::npos) << "no value at all";
+}
+
+// Support staff ask the user for the file this line names.
+TEST_F(SetupChecks, TheSupportLogLineNamesTheFileWrittenOrStillToBeWritten) {
+    WriteFile(dir / "portal.ini", kSettings);
+    const std::string log = (dir / "kolve-b2b.log").string();
+    EXPECT_EQ(Line(Check(), "Destek günlüğü").detail, log + " (henüz yazılmadı)");
+    WriteFile(dir / "kolve-b2b.log", std::string(1500, 'x'));
+    const DiagnosisLine written = Line(Check(), "Destek günlüğü");
+    EXPECT_TRUE(written.passed);
+    EXPECT_EQ(written.detail, log + " (2 KB)");
+    std::filesystem::remove(dir / "kolve-b2b.log");
+    std::filesystem::create_directory(dir / "kolve-b2b.log");
+    const DiagnosisLine blocked = Line(Check(), "Destek günlüğü");
+    EXPECT_FALSE(blocked.passed);
+    EXPECT_EQ(blocked.detail, "yerinde dosya olmayan bir şey var, günlük yazılamıyor: " + log);
 }
 
 TEST_F(SetupChecks, EachProblemFailsItsOwnLineAndNoOther) {

@@ -89,6 +89,10 @@ TEST_F(DiagnoseEndToEnd, AGoodFolderPassesEveryLineAndExitsZero) {
                         ".*/libkolve-browser\\.so\\)"))
         << diagnosis.report;
     EXPECT_TRUE(HasLine(diagnosis.report, "vqr.ini: tamam \\(var ve okunabiliyor\\)"));
+    EXPECT_TRUE(HasLine(diagnosis.report, "Destek günlüğü: tamam \\(" +
+                                              RegexQuote((app / "kolve-b2b.log").string()) +
+                                              " \\(henüz yazılmadı\\)\\)"))
+        << diagnosis.report;
     ExpectNoValue(diagnosis.report);
 }
 

@@ -171,9 +171,9 @@ TEST_F(InstalledLauncher, InstallsRunsFromTheMenuEntryAndKeepsTheRememberedSignI
 
     const ProcessResult installed = Install(app, env);
     ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
-    for (const char* file :
-         {"kolve-b2b", "kolve-link", "librijndael.so", "libkolve-browser.so", "banner.png",
-          "banner@2x.png", "portal.ini.example", "kolve-b2b.desktop"})
+    for (const char* file : {"kolve-b2b", "kolve-link", "librijndael.so", "libkolve-browser.so",
+                             "banner.png", "banner@2x.png", "portal.ini.example",
+                             "kolve-b2b.desktop", "web-extension/libkolve-web-extension.so"})
         EXPECT_TRUE(fs::is_regular_file(app / file)) << file;
     EXPECT_FALSE(fs::exists(app / "portal.ini")) << "only the template is installed";
     EXPECT_NE(installed.out.find("portal.ini.example"), std::string::npos)

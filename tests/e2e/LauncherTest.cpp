@@ -24,6 +24,8 @@ protected:
         for (const char* file :
              {"librijndael.so", "libkolve-browser.so", "banner.png", "banner@2x.png"})
             std::filesystem::copy_file(std::filesystem::path(KOLVE_BIN_DIR) / file, app / file);
+        std::filesystem::copy(std::filesystem::path(KOLVE_BIN_DIR) / "web-extension",
+                              app / "web-extension");
     }
 
     std::unique_ptr<ChildProcess> Start(const std::string& logName) {
@@ -254,10 +256,16 @@ TEST_F(LauncherEndToEnd, TwoLaunchersAtOnceBothSignInAndLeaveOneWholeFile) {
     EXPECT_EQ(second->WaitExit(kExitTimeout), std::optional<int>(0)) << second->Errors();
 }
 
-TEST_F(LauncherEndToEnd, AStoppedPortalShowsTheBrowsersErrorAndNothingHangs) {
+// The support log a user sends: the start, the settings and the runtime, then the failed load
+// of the sign-in link, by its host alone.
+TEST_F(LauncherEndToEnd, AStoppedPortalShowsTheBrowsersErrorNothingHangsAndTheSupportLogSaysWhy) {
     const auto run = Start("stopped");
     const std::string dialog = WaitFor(kDialogTitle, *run);
     ASSERT_FALSE(dialog.empty());
+    const std::string log = ReadFile(app / "kolve-b2b.log");
+    EXPECT_NE(log.find("] Başladı: kolve-b2b "), std::string::npos) << log;
+    EXPECT_NE(log.find("] Ayarlar okundu: " + (app / "portal.ini").string()), std::string::npos)
+        << log;
     portal.Stop();
     SignIn(dialog, "ACME-7");
     // The portal window opens and the browser reports the failed load; the window still
@@ -266,7 +274,16 @@ TEST_F(LauncherEndToEnd, AStoppedPortalShowsTheBrowsersErrorAndNothingHangs) {
     ASSERT_FALSE(window.empty());
     EXPECT_TRUE(WaitUntil([&] { return display.IsMaximized(window); }, std::chrono::seconds(30)));
     EXPECT_TRUE(display.ScreenshotWhenDrawn(window, dir / "error.png", 8));
+    const std::string failed = "] Sayfa yüklenemedi: https://" + portal.Host() + ";";
+    EXPECT_TRUE(
+        WaitUntil([&] { return ReadFile(app / "kolve-b2b.log").find(failed) != std::string::npos; },
+                  std::chrono::seconds(30)))
+        << ReadFile(app / "kolve-b2b.log");
     CloseAndExpectExitZero(display, window, *run);
+    const std::string written = ReadFile(app / "kolve-b2b.log");
+    EXPECT_NE(written.find("] Tarayıcı hazır: WebKitGTK "), std::string::npos) << written;
+    for (const char* secret : {"s3cret", "ClientNew", "q=", "xhash"})
+        EXPECT_EQ(written.find(secret), std::string::npos) << secret << " in:\n" << written;
 }
 
 TEST_F(LauncherEndToEnd, WithoutTheBrowserModuleTheDialogWorksAndThePortalWindowSaysWhy) {

@@ -139,6 +139,25 @@ TEST_F(WindowsLauncherEndToEnd, ClosingTheDialogEndsTheRunAndWritesNothing) {
     EXPECT_FALSE(fs::exists(app / "vqr.ini"));
 }
 
+// The support log a user sends begins with the start and where the settings came from, and
+// the missing runtime follows once the loader has looked for it.
+TEST_F(WindowsLauncherEndToEnd, TheSupportLogBeginsWithTheStartAndTheSettings) {
+    const auto run = Start("support-log");
+    const std::string dialog = WaitFor(kDialogTitle, *run);
+    ASSERT_FALSE(dialog.empty());
+    const fs::path log = app / "kolve-b2b.log";
+    EXPECT_TRUE(WaitUntil(
+        [&] { return ReadFile(log).find("] Tarayıcı başlatılamadı: ") != std::string::npos; },
+        kExitTimeout))
+        << ReadFile(log);
+    CloseAndExpectExitZero(dialog, *run);
+    const std::string written = ReadFile(log);
+    const auto start =
+        written.find(std::string("] Başladı: kolve-b2b ") + KOLVE_VERSION + "; program klasörü ");
+    EXPECT_NE(start, std::string::npos) << written;
+    EXPECT_LT(start, written.find("] Ayarlar okundu: ")) << written;
+}
+
 TEST_F(WindowsLauncherEndToEnd, ADamagedSettingsFileIsReportedBeforeTheDialog) {
     std::string ini = kSettings;
     ini.insert(ini.find("PayloadKey=") + 11, "!"); // 33 characters, one not allowed

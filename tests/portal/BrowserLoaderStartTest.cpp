@@ -1,5 +1,6 @@
 // The browser loader's start: its profile folder, the portal it connects to, the sign-in page
-// it keeps off the disk, the certificate it trusts and the proxy it is told to use.
+// it keeps off the disk, the certificate it trusts, the proxy it is told to use and the support
+// log it notes events in.
 #include <gtest/gtest.h>
 
 #include "platform/text/Utf.h"
@@ -14,7 +15,7 @@ TEST(BrowserLoaderStart, ProfileFolderIsCustomCacheBesideTheExecutable) {
     EXPECT_EQ(BrowserProfileFolder("/"), "/CustomCache");
 }
 
-TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCertificate) {
+TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageTheCertificateAndTheLog) {
     struct Case {
         std::u16string host;
         std::filesystem::path certificate; // empty: none in portal.ini
@@ -28,7 +29,9 @@ TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCert
           u"https://portal.example.com/Login/ClientNew",
           "/etc/kolve/portal.pem",
           u"portal.example.com",
-          {}}},
+          {},
+          {},
+          "/opt/kolve/kolve-b2b.log"}},
         // The port goes into the origin, the sign-in page and the pin alike.
         {u"127.0.0.1:8443",
          "/etc/kolve/portal.pem",
@@ -37,7 +40,9 @@ TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCert
           u"https://127.0.0.1:8443/Login/ClientNew",
           "/etc/kolve/portal.pem",
           u"127.0.0.1:8443",
-          {}}},
+          {},
+          {},
+          "/opt/kolve/kolve-b2b.log"}},
         // Without a certificate nothing is pinned: not even the host is passed for it.
         {u"portal.example.com",
          {},
@@ -46,7 +51,9 @@ TEST(BrowserLoaderStart, StartsOnceWithTheFolderTheOriginTheSignInPageAndTheCert
           u"https://portal.example.com/Login/ClientNew",
           {},
           {},
-          {}}},
+          {},
+          {},
+          "/opt/kolve/kolve-b2b.log"}},
     };
     for (const Case& c : cases) {
         FakeClock clock;

@@ -48,6 +48,27 @@ TEST(UriHost, TheHostAloneInLowerCase) {
         EXPECT_EQ(UriHost(c.uri), c.host) << c.uri;
 }
 
+// What a browser refuses before sending while the pin is let through for the host name.
+TEST(GoesToOtherSecurePort, OnlySecureRequestsToThePortalHostOnAnotherPort) {
+    const struct {
+        const char* uri;
+        bool refused;
+    } cases[] = {
+        {"https://portal.example.com/Login", false},
+        {"https://PORTAL.example.com:443/x", false},
+        {"https://portal.example.com:8443/", true},
+        {"wss://portal.example.com:9000/socket", true},
+        {"wss://portal.example.com/socket", false},
+        {"https://portal.example.com:44x/", true},
+        {"http://portal.example.com:8080/", false},
+        {"https://other.example.com:8443/", false},
+        {"https://user@portal.example.com:8443/", true},
+        {"about:blank", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GoesToOtherSecurePort(c.uri, "portal.example.com", 443), c.refused) << c.uri;
+}
+
 TEST(UriPort, TheWrittenPortElseTheSchemes) {
     const struct {
         const char* uri;

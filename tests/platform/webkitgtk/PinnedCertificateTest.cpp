@@ -111,18 +111,45 @@ TEST_F(PinnedCertificateEndToEnd, OnlyTheValidPinnedCertificateOnThePortalsHostA
         }
         if (c.opens) {
             EXPECT_NE(served.Log().find("GET / 200"), std::string::npos) << served.Log();
-        } else if (c.port == Port::ThePortals) {
-            // Refused in the handshake: not even the request reached the server.
+        } else {
+            // Refused in the handshake, or on another port of the portal host (where WebKit
+            // would let the pinned certificate through by its host name) before the request is
+            // sent: not even the request reached the server.
             EXPECT_EQ(served.Log().find("GET"), std::string::npos) << served.Log();
             EXPECT_EQ(window.Errors().find(std::string("caption ") + kPageCaption),
                       std::string::npos)
                 << window.Errors();
         }
-        // On another port WebKit lets the pinned certificate through by its host name; the
-        // page is refused once it arrives (the request has reached that server by then).
         EXPECT_EQ(display.WindowTitle(*id), caption) << "and it stays";
         CloseAndExpectExitZero(display, *id, window);
     }
+}
+
+// The parts of a page (here an image) on another port of the pinned portal host are refused
+// before they are requested, by the web-process extension: the server there, which presents the
+// pinned certificate, gets no request. The page sees the image fail and says so in its title.
+TEST_F(PinnedCertificateEndToEnd, APagesPartsFromAnotherPortOfThePortalHostAreNeverRequested) {
+    const auto now = std::chrono::system_clock::now();
+    const CertificateFiles pinned = MakeSelfSignedCertificate(
+        dir / "pinned",
+        {"127.0.0.1", "IP:127.0.0.1", now - std::chrono::hours(1), now + std::chrono::days(365)});
+    ServeFrom(dir / "pinned", dir / "portal");
+    ServeFrom(dir / "pinned", dir / "other");
+    const DemoPortalServer portal(dir / "portal");
+    const DemoPortalServer other(dir / "other");
+    const fs::path program = InstallPortalWindow(
+        dir / "app", Pinning(portal.PortalIni(), portal.Host(), pinned.Certificate));
+    // Blanks written as %20, which the data address decodes.
+    const std::string page = "data:text/html,<title>bekliyor</title><img%20src='https://" +
+                             other.Host() +
+                             "/resim.png'%20onload='document.title=\"yuklendi\"'%20"
+                             "onerror='document.title=\"yuklenmedi\"'>";
+    ProgramUnderTest window(program, {page}, display.Env(), dir / "window");
+    const auto id = display.WaitForWindow("^Kolve Q7RN - yuklen", kWindowTimeoutMs);
+    ASSERT_TRUE(id.has_value()) << window.Errors();
+    EXPECT_EQ(display.WindowTitle(*id), "Kolve Q7RN - yuklenmedi");
+    EXPECT_EQ(other.Log().find("GET"), std::string::npos) << other.Log();
+    CloseAndExpectExitZero(display, *id, window);
 }
 
 } // namespace
