@@ -203,6 +203,15 @@ Section "-Program" SecProgram
     File "${APP_DIR}\banner@2x.bmp"
     File "${APP_DIR}\kolve-b2b.ico"
     File "${APP_DIR}\portal.ini.example"
+    ; The administrative templates of the launcher's policies, for the administrator to copy
+    ; into the domain's or the PC's PolicyDefinitions folder.
+    SetOutPath "$INSTDIR\policies"
+    File "${APP_DIR}\policies\kolve-b2b.admx"
+    SetOutPath "$INSTDIR\policies\en-US"
+    File "${APP_DIR}\policies\en-US\kolve-b2b.adml"
+    SetOutPath "$INSTDIR\policies\tr-TR"
+    File "${APP_DIR}\policies\tr-TR\kolve-b2b.adml"
+    SetOutPath "$INSTDIR"
 !ifdef WITH_WEBVIEW2_LOADER
     File "${APP_DIR}\WebView2Loader.dll"
 !endif
@@ -249,6 +258,12 @@ Section "-un.Program"
     Delete "$INSTDIR\banner@2x.bmp"
     Delete "$INSTDIR\kolve-b2b.ico"
     Delete "$INSTDIR\portal.ini.example"
+    Delete "$INSTDIR\policies\en-US\kolve-b2b.adml"
+    Delete "$INSTDIR\policies\tr-TR\kolve-b2b.adml"
+    Delete "$INSTDIR\policies\kolve-b2b.admx"
+    RMDir "$INSTDIR\policies\en-US"
+    RMDir "$INSTDIR\policies\tr-TR"
+    RMDir "$INSTDIR\policies"
     Delete "$INSTDIR\WebView2Loader.dll"
     Delete "$INSTDIR\uninstall.exe"
     Delete "$SMPROGRAMS\${SHORTCUT}.lnk"
@@ -257,12 +272,14 @@ Section "-un.Program"
 SectionEnd
 
 ; The user's files: the settings, the remembered sign-in (with what interrupted saves of it
-; left beside it) and the browser profile.
+; left beside it), the browser profile and the support log.
 Section /o "un.$(PurgeUserFiles)" SecPurge
     Delete "$INSTDIR\portal.ini"
     Delete "$INSTDIR\vqr.ini"
     Delete "$INSTDIR\.vqr.ini.*"
     RMDir /r "$INSTDIR\CustomCache"
+    Delete "$INSTDIR\kolve-b2b.log"
+    Delete "$INSTDIR\kolve-b2b.log.1"
 SectionEnd
 
 Section "-un.Folder"

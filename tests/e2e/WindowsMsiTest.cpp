@@ -26,9 +26,17 @@ const std::string kUninstallRoot =
 const std::string kOlderVersion = "2.9.0";
 const std::string kRemembered = "[Login]\r\nCustomer=KOLVE01\r\nUser=ayşe\r\nPassword=9F3A\r\n";
 // The MSI installs the runtime check beside the program, and no uninstaller of its own.
-const std::vector<std::string> kMsiFiles = {
-    "kolve-b2b.exe", "kolve-link.exe", "Rijndael.dll",       "banner.bmp",
-    "banner@2x.bmp", "kolve-b2b.ico",  "portal.ini.example", "webview2-check.exe"};
+const std::vector<std::string> kMsiFiles = {"kolve-b2b.exe",
+                                            "kolve-link.exe",
+                                            "Rijndael.dll",
+                                            "banner.bmp",
+                                            "banner@2x.bmp",
+                                            "kolve-b2b.ico",
+                                            "portal.ini.example",
+                                            "policies/kolve-b2b.admx",
+                                            "policies/en-US/kolve-b2b.adml",
+                                            "policies/tr-TR/kolve-b2b.adml",
+                                            "webview2-check.exe"};
 const std::string kPolicyKey =
     "SOFTWARE\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder";
 const std::string kClientStateKey =

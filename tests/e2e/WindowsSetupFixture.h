@@ -31,9 +31,17 @@ inline const std::string kUninstallKey =
 // The uninstall entry of setup's installation for every user (/ALLUSERS).
 inline const std::string kMachineUninstallKey =
     "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kolve B2B";
-inline const std::vector<std::string> kProgramFiles = {
-    "kolve-b2b.exe", "kolve-link.exe", "Rijndael.dll",       "banner.bmp",
-    "banner@2x.bmp", "kolve-b2b.ico",  "portal.ini.example", "uninstall.exe"};
+inline const std::vector<std::string> kProgramFiles = {"kolve-b2b.exe",
+                                                       "kolve-link.exe",
+                                                       "Rijndael.dll",
+                                                       "banner.bmp",
+                                                       "banner@2x.bmp",
+                                                       "kolve-b2b.ico",
+                                                       "portal.ini.example",
+                                                       "policies/kolve-b2b.admx",
+                                                       "policies/en-US/kolve-b2b.adml",
+                                                       "policies/tr-TR/kolve-b2b.adml",
+                                                       "uninstall.exe"};
 inline const std::string kSettings =
     "[portal]\r\nHost=portal.example.com\r\n"
     "PayloadKey=Kx7Qm2Vb9Tz4Lp8Rw1Yc6Nd3Hf5Gj0Sa\r\n"

@@ -139,6 +139,10 @@ TEST_P(WindowsUninstall, RemovesTheProgramAndItsEntriesAndTheUsersFilesOnlyWhenA
     const std::vector<std::string> leftovers = {".vqr.ini.1234567", ".vqr.ini.42.old"};
     for (const auto& name : leftovers)
         WriteFile(folder / name, kRemembered);
+    // The support log and its earlier file.
+    const std::vector<std::string> logs = {"kolve-b2b.log", "kolve-b2b.log.1"};
+    for (const auto& name : logs)
+        WriteFile(folder / name, "2026-12-15T02:00:00Z 42 Başladı\n");
     fs::create_directories(folder / "CustomCache/Default");
     WriteFile(folder / "CustomCache/Default/Cookies", "cookie bytes");
 
@@ -153,6 +157,8 @@ TEST_P(WindowsUninstall, RemovesTheProgramAndItsEntriesAndTheUsersFilesOnlyWhenA
         EXPECT_EQ(ReadFile(folder / "vqr.ini"), kRemembered);
         EXPECT_EQ(ReadFile(folder / "CustomCache/Default/Cookies"), "cookie bytes");
         for (const auto& name : leftovers)
+            EXPECT_TRUE(fs::exists(folder / name)) << name;
+        for (const auto& name : logs)
             EXPECT_TRUE(fs::exists(folder / name)) << name;
     } else {
         EXPECT_FALSE(fs::exists(folder)) << "the folder with the user's files stays";
