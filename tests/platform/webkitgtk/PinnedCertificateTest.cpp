@@ -119,6 +119,14 @@ TEST_F(PinnedCertificateEndToEnd, OnlyTheValidPinnedCertificateOnThePortalsHostA
             EXPECT_EQ(window.Errors().find(std::string("caption ") + kPageCaption),
                       std::string::npos)
                 << window.Errors();
+            // The support log says what was refused, where, and whose certificate it was.
+            const std::string log = ReadFile(folder / "app" / "kolve-b2b.log");
+            const std::string where = "https://" + served.Host();
+            EXPECT_NE(log.find(c.port == Port::Another
+                                   ? "] Gezinme reddedildi: " + where + "; "
+                                   : "] Sertifika reddedildi: " + where + "; veren: CN="),
+                      std::string::npos)
+                << log;
         }
         EXPECT_EQ(display.WindowTitle(*id), caption) << "and it stays";
         CloseAndExpectExitZero(display, *id, window);
