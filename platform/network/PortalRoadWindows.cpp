@@ -395,6 +395,19 @@ public:
 
     TlsProbe ProbeTls(const std::string& host, int port, const std::string& proxy,
                       std::chrono::milliseconds limit) override {
+        // WinHTTP's own time-outs bound each of its steps; the whole is bounded here too.
+        const auto probe = WithinLimit<TlsProbe>(
+            [host, port, proxy, limit] { return Handshake(host, port, proxy, limit); }, limit);
+        if (probe)
+            return *probe;
+        TlsProbe late;
+        late.problem = NotFinished(limit);
+        return late;
+    }
+
+private:
+    static TlsProbe Handshake(const std::string& host, int port, const std::string& proxy,
+                              std::chrono::milliseconds limit) {
         TlsProbe probe;
         if (proxy.rfind("socks", 0) == 0) {
             probe.problem = "SOCKS vekil sunucusu üzerinden bu denetim yapılamıyor (WinHTTP)";
@@ -456,7 +469,6 @@ public:
         return probe;
     }
 
-private:
     bool started_ = false;
 };
 
