@@ -178,7 +178,7 @@ HRESULT WebView2Browser::ConnectEvents() {
         return result;
     // A browser that cannot be locked down as told is not used at all.
     lockdown_ = std::make_unique<WebView2Lockdown>(
-        loader_.StartedWith().Lockdown,
+        loader_.StartedWith().Lockdown, loader_.Log(),
         [this](const std::u16string& name) { DownloadRefused(name); });
     if (FAILED(result = lockdown_->Apply(controller_.Get(), view.Get())))
         return result;

@@ -75,9 +75,9 @@ bool LockdownRemovesMenuItem(const BrowserLockdown& lockdown, const std::u16stri
     return false;
 }
 
-WebView2Lockdown::WebView2Lockdown(const BrowserLockdown& lockdown,
+WebView2Lockdown::WebView2Lockdown(const BrowserLockdown& lockdown, SupportLog log,
                                    std::function<void(const std::u16string&)> refusedDownload)
-    : lockdown_(lockdown), refusedDownload_(std::move(refusedDownload)) {}
+    : lockdown_(lockdown), log_(std::move(log)), refusedDownload_(std::move(refusedDownload)) {}
 
 HRESULT WebView2Lockdown::Apply(ICoreWebView2Controller* controller, ICoreWebView2* view) {
     if (HRESULT result = ApplySettings(view); FAILED(result))
@@ -214,7 +214,7 @@ HRESULT WebView2Lockdown::ContextMenuRequested(ICoreWebView2ContextMenuRequested
             continue;
         if (LockdownRemovesMenuItem(lockdown_, TakeString(name)))
             if (const HRESULT result = items->RemoveValueAtIndex(index); FAILED(result))
-                LogFailedCall("RemoveValueAtIndex", result);
+                LogFailedCall(log_, "RemoveValueAtIndex", result);
     }
     return S_OK;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/browser/BrowserLockdown.h"
+#include "platform/supportlog/SupportLog.h"
 #include "platform/webview2/ComHandler.h"
 #include "platform/webview2/WebView2Interfaces.h"
 
@@ -28,7 +29,8 @@ class WebView2Lockdown {
 public:
     // `refusedDownload` is told the file name of each download refused, from the message loop's
     // callback of the runtime: it must not show anything modal before the callback returns.
-    WebView2Lockdown(const BrowserLockdown& lockdown,
+    // Calls the runtime refuses are noted in `log`.
+    WebView2Lockdown(const BrowserLockdown& lockdown, SupportLog log,
                      std::function<void(const std::u16string& name)> refusedDownload);
     ~WebView2Lockdown() { Disconnect(); }
     WebView2Lockdown(const WebView2Lockdown&) = delete;
@@ -47,6 +49,7 @@ private:
     HRESULT ContextMenuRequested(webview2::ICoreWebView2ContextMenuRequestedEventArgs* args);
 
     BrowserLockdown lockdown_;
+    SupportLog log_;
     std::function<void(const std::u16string&)> refusedDownload_;
     webview2::ComRef<webview2::ICoreWebView2Controller> controller_;
     webview2::ComRef<webview2::ICoreWebView2_14> events_;
