@@ -15,6 +15,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/certificate/CertificateFields.h"
 #include "platform/certificate/PinnedCertificate.h"
 #include "platform/network/PortalRoad.h"
 #include "platform/text/Utf.h"
@@ -185,9 +186,10 @@ std::vector<std::string> Split(const std::string& list) {
 }
 
 // The proxy WinHTTP's automatic resolution gives for `url`: by detection (WPAD) or from the PAC
-// file at `pacUrl`.
-ProxyChoice AutoProxy(const std::string& url, bool detect, const std::wstring& pacUrl,
-                      std::chrono::milliseconds limit) {
+// file at `pacUrl`. Nothing when detection found no proxy announced on the network, which is
+// the usual case (Windows detects by default): the browser then does without.
+std::optional<ProxyChoice> AutoProxy(const std::string& url, bool detect,
+                                     const std::wstring& pacUrl, std::chrono::milliseconds limit) {
     ProxyChoice choice;
     const auto answer = WithinLimit<std::pair<DWORD, std::string>>(
         [url, detect, pacUrl, limit] {
@@ -216,6 +218,8 @@ ProxyChoice AutoProxy(const std::string& url, bool detect, const std::wstring& p
         limit);
     if (!answer)
         choice.problem = NotFinished(limit);
+    else if (detect && answer->first == ERROR_WINHTTP_AUTODETECTION_FAILED)
+        return std::nullopt;
     else if (answer->first)
         choice.problem = Problem(answer->first);
     else
@@ -253,22 +257,11 @@ void Verify(PCCERT_CONTEXT certificate, const std::string& host, TlsProbe& probe
     probe.outsideValidity = status & CERT_TRUST_IS_NOT_TIME_VALID;
     probe.otherFault = status & (CERT_TRUST_IS_REVOKED | CERT_TRUST_IS_NOT_SIGNATURE_VALID |
                                  CERT_TRUST_IS_NOT_VALID_FOR_USAGE);
-    // The name alone: the policy is told to pass over what the chain's status already says.
-    std::wstring wideHost = Utf8ToWide(host);
-    SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};
-    ssl.cbSize = sizeof ssl;
-    ssl.dwAuthType = AUTHTYPE_SERVER;
-    ssl.fdwChecks = SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_DATE_INVALID |
-                    SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE;
-    ssl.pwszServerName = wideHost.data();
-    CERT_CHAIN_POLICY_PARA policy{};
-    policy.cbSize = sizeof policy;
-    policy.pvExtraPolicyPara = &ssl;
-    CERT_CHAIN_POLICY_STATUS result{};
-    result.cbSize = sizeof result;
-    if (CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &result) &&
-        result.dwError == static_cast<DWORD>(CERT_E_CN_NO_MATCH))
-        probe.wrongHost = true;
+    // Whether it names the portal's host: by the rule the pin is judged by, the same on both
+    // systems (an address among its IP addresses, a name among its DNS names).
+    const auto fields = ReadCertificateFields(std::string_view(
+        reinterpret_cast<const char*>(certificate->pbCertEncoded), certificate->cbCertEncoded));
+    probe.wrongHost = !fields || !CertificateNamesHost(*fields, host);
     CertFreeCertificateChain(chain);
 }
 
@@ -318,9 +311,11 @@ public:
         const std::string host = UriHost(url);
         const int port = UriPort(url).value_or(443);
         if (!network.ProxyPacUrl.empty()) {
-            ProxyChoice choice = AutoProxy(
-                url, false, std::wstring(network.ProxyPacUrl.begin(), network.ProxyPacUrl.end()),
-                limit);
+            ProxyChoice choice =
+                AutoProxy(url, false,
+                          std::wstring(network.ProxyPacUrl.begin(), network.ProxyPacUrl.end()),
+                          limit)
+                    .value_or(ProxyChoice{});
             choice.source = ProxyChoice::Source::ForcedPac;
             return choice;
         }
@@ -345,12 +340,11 @@ public:
         GlobalFree(user.lpszAutoConfigUrl);
         ProxyChoice choice;
         if (detect || !pac.empty()) {
-            choice = AutoProxy(url, detect, pac, limit);
             // As the runtime does: automatic resolution that finds nothing falls back to the
-            // fixed proxy.
-            if (!choice.problem || fixed.empty())
-                return choice;
-            choice = {};
+            // fixed proxy, or else to going directly.
+            const std::optional<ProxyChoice> automatic = AutoProxy(url, detect, pac, limit);
+            if (automatic && (!automatic->problem || fixed.empty()))
+                return *automatic;
         }
         if (!fixed.empty() && !Bypassed(host, port, Split(fixedBypass)))
             choice.proxy = WithoutUserInfo(FirstProxy(fixed));

@@ -79,13 +79,13 @@ TEST_F(SetupChecks, AGoodFolderPassesEveryLineInOrderAndShowsNoSecret) {
                                                 "Ağ bağdaştırıcısı adresi",
                                                 "CustomCache",
                                                 "vqr.ini",
-                                                "Destek günlüğü",
                                                 "[browser] DeveloperTools",
                                                 "[browser] ContextMenu",
                                                 "[browser] SaveAs",
                                                 "[browser] Print",
                                                 "[browser] Downloads",
-                                                "[browser] DownloadFolder"}));
+                                                "[browser] DownloadFolder",
+                                                "Destek günlüğü"}));
     EXPECT_EQ(Line(lines, "[browser] Print").detail, "açık; varsayılan");
     EXPECT_EQ(Line(lines, "[browser] DownloadFolder").detail,
               "kullanıcının indirme klasörü; varsayılan");

@@ -12,9 +12,9 @@ namespace {
 constexpr char kHeading[] = "Kolve B2B tanılama";
 constexpr char kOutcome[] = "Sonuç: ";
 // Version, folder, user data folder, portal.ini key by key, code page, machine identity,
-// profile folder, vqr.ini, the six values of the browser's lockdown, the support log, the runtime
-// and the live check's three steps.
-constexpr size_t kChecks = 27;
+// portal.ini's three [network] keys, profile folder, vqr.ini, the six values of the browser's
+// lockdown, the support log, the runtime and the live check's three steps.
+constexpr size_t kChecks = 30;
 // The lines of the road to the portal, which a build that checks it adds.
 constexpr const char* kRoadLabels[] = {"Portal adresi (DNS)",    "Vekil sunucu",
                                        "Portala TLS bağlantısı", "Portal sertifikası",
