@@ -113,12 +113,8 @@ std::chrono::sys_seconds Seconds(GDateTime* time) {
 GProxyResolver* Resolver(const NetworkSettings& network) {
     if (network.ProxyServer.empty())
         return G_PROXY_RESOLVER(g_object_ref(g_proxy_resolver_get_default()));
-    std::string server = Utf16ToUtf8(network.ProxyServer);
-    if (server.find("://") == std::string::npos)
-        server = "http://" + server;
-    std::vector<std::string> bypass;
-    for (const std::u16string& entry : network.ProxyBypassList)
-        bypass.push_back(Utf16ToUtf8(entry));
+    const std::string server = network.ProxyServerUri();
+    std::vector<std::string> bypass = network.BypassEntries();
     std::vector<gchar*> ignore;
     for (std::string& entry : bypass)
         ignore.push_back(entry.data());

@@ -322,10 +322,7 @@ public:
         if (!network.ProxyServer.empty()) {
             ProxyChoice choice;
             choice.source = ProxyChoice::Source::ForcedServer;
-            std::vector<std::string> bypass;
-            for (const std::u16string& entry : network.ProxyBypassList)
-                bypass.push_back(Utf16ToUtf8(entry));
-            if (!Bypassed(host, port, bypass))
+            if (!Bypassed(host, port, network.BypassEntries()))
                 choice.proxy = FirstProxy(Utf16ToUtf8(network.ProxyServer));
             return choice;
         }

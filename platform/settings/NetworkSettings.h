@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/Utf.h"
+
 namespace kolve {
 
 struct NetworkSettings {
@@ -28,6 +30,19 @@ struct NetworkSettings {
 
     // Neither a proxy server nor a PAC file is forced: the system's settings apply.
     bool UsesSystemProxy() const { return ProxyServer.empty() && ProxyPacUrl.empty(); }
+    // ProxyServer as an address with its scheme: a server written without one is an HTTP
+    // proxy, as the Windows runtime takes it.
+    std::string ProxyServerUri() const {
+        const std::string server = Utf16ToUtf8(ProxyServer);
+        return server.find("://") == std::string::npos ? "http://" + server : server;
+    }
+    // ProxyBypassList in UTF-8.
+    std::vector<std::string> BypassEntries() const {
+        std::vector<std::string> entries;
+        for (const std::u16string& entry : ProxyBypassList)
+            entries.push_back(Utf16ToUtf8(entry));
+        return entries;
+    }
     bool operator==(const NetworkSettings&) const = default;
 };
 

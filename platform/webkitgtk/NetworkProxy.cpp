@@ -15,13 +15,8 @@ std::u16string ApplyNetworkProxy(WebKitWebsiteDataManager* manager,
                u"yazın ya da ProxyServer verin.";
     if (network.ProxyServer.empty())
         return {}; // WEBKIT_NETWORK_PROXY_MODE_DEFAULT, WebKit's own default
-    // A server without a scheme is an HTTP proxy, as the Windows runtime takes it.
-    std::string server = Utf16ToUtf8(network.ProxyServer);
-    if (server.find("://") == std::string::npos)
-        server = "http://" + server;
-    std::vector<std::string> bypass;
-    for (const std::u16string& entry : network.ProxyBypassList)
-        bypass.push_back(Utf16ToUtf8(entry));
+    const std::string server = network.ProxyServerUri();
+    const std::vector<std::string> bypass = network.BypassEntries();
     std::vector<const gchar*> ignoreHosts;
     for (const std::string& entry : bypass)
         ignoreHosts.push_back(entry.c_str());

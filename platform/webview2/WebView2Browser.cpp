@@ -7,6 +7,7 @@
 #include "platform/text/ErrorCode.h"
 #include "platform/text/Utf.h"
 #include "platform/webview2/FailureLog.h"
+#include "platform/webview2/RuntimeString.h"
 
 namespace kolve {
 namespace {
@@ -29,15 +30,6 @@ using CertificateHandler =
 using ClearedHandler =
     ComHandler<ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler,
                IID_ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler, HRESULT>;
-
-// Takes a string the runtime handed out (freed with CoTaskMemFree).
-std::u16string TakeString(LPWSTR text) {
-    if (!text)
-        return {};
-    std::u16string value(reinterpret_cast<const char16_t*>(text));
-    CoTaskMemFree(text);
-    return value;
-}
 
 std::u16string CreationError(HRESULT result) {
     return u"Microsoft Edge WebView2 tarayıcısı bu pencerede açılamadı (hata " +

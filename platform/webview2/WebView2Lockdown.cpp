@@ -8,6 +8,7 @@
 #include "platform/browser/DownloadFileName.h"
 #include "platform/text/Utf.h"
 #include "platform/webview2/FailureLog.h"
+#include "platform/webview2/RuntimeString.h"
 
 namespace kolve {
 namespace {
@@ -33,14 +34,6 @@ using ScriptHandler =
 constexpr wchar_t kNoPrintScript[] =
     L"Object.defineProperty(window, 'print', {value: function () {}, writable: false, "
     L"configurable: false});";
-
-std::u16string TakeString(LPWSTR text) {
-    if (!text)
-        return {};
-    std::u16string value(reinterpret_cast<const char16_t*>(text));
-    CoTaskMemFree(text);
-    return value;
-}
 
 bool Held(int key) {
     return GetKeyState(key) < 0;

@@ -6,6 +6,7 @@
 // entry what setup's records in its own, for the same machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 #include <set>
@@ -25,18 +26,14 @@ const std::string kUninstallRoot =
     "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const std::string kOlderVersion = "2.9.0";
 const std::string kRemembered = "[Login]\r\nCustomer=KOLVE01\r\nUser=ayşe\r\nPassword=9F3A\r\n";
-// The MSI installs the runtime check beside the program, and no uninstaller of its own.
-const std::vector<std::string> kMsiFiles = {"kolve-b2b.exe",
-                                            "kolve-link.exe",
-                                            "Rijndael.dll",
-                                            "banner.bmp",
-                                            "banner@2x.bmp",
-                                            "kolve-b2b.ico",
-                                            "portal.ini.example",
-                                            "policies/kolve-b2b.admx",
-                                            "policies/en-US/kolve-b2b.adml",
-                                            "policies/tr-TR/kolve-b2b.adml",
-                                            "webview2-check.exe"};
+// The MSI installs setup's files, with the runtime check beside the program in place of an
+// uninstaller of its own.
+const std::vector<std::string> kMsiFiles = [] {
+    std::vector<std::string> files = kProgramFiles;
+    std::replace(files.begin(), files.end(), std::string("uninstall.exe"),
+                 std::string("webview2-check.exe"));
+    return files;
+}();
 const std::string kPolicyKey =
     "SOFTWARE\\Policies\\Microsoft\\Edge\\WebView2\\BrowserExecutableFolder";
 const std::string kClientStateKey =
