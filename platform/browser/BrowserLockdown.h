@@ -28,8 +28,13 @@ struct BrowserLockdown {
     std::filesystem::path DownloadFolder;
 
     // Off on WebKitGTK, whose developer tools were never enabled; on with WebView2, whose
-    // runtime offers them unless told otherwise.
-    static const bool kDeveloperToolsByDefault;
+    // runtime offers them unless told otherwise. A constant of the header, so that a browser
+    // module loaded later needs nothing of the program for it.
+#ifdef _WIN32
+    static constexpr bool kDeveloperToolsByDefault = true;
+#else
+    static constexpr bool kDeveloperToolsByDefault = false;
+#endif
 
     bool operator==(const BrowserLockdown&) const = default;
 };
