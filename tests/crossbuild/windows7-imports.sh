@@ -10,9 +10,9 @@ objdump=$1 cxx=$2
 shift 2
 
 # Libraries of Windows 7 SP1 that a program of ours may import.
-windows7_libraries=(advapi32.dll bcrypt.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll
-    netapi32.dll ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll
-    version.dll rijndael.dll)
+windows7_libraries=(advapi32.dll bcrypt.dll comctl32.dll crypt32.dll gdi32.dll kernel32.dll
+    msvcrt.dll netapi32.dll ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll
+    uxtheme.dll version.dll winhttp.dll ws2_32.dll rijndael.dll)
 
 source "$(dirname "$0")/checks.sh"
 
@@ -27,9 +27,10 @@ imports() {
 # The functions that the headers do not declare for Windows 7: compiles a reference to each.
 not_for_windows7() {
     {
-        printf '#include <windows.h>\n'
+        # Windows Sockets 2 before windows.h, which would otherwise bring in the first version.
+        printf '#include <winsock2.h>\n#include <ws2tcpip.h>\n#include <windows.h>\n'
         for header in aclapi.h commctrl.h uxtheme.h ole2.h oleauto.h winver.h bcrypt.h nb30.h \
-            shlobj.h shlwapi.h; do
+            shlobj.h shlwapi.h wincrypt.h winhttp.h; do
             printf '#include <%s>\n' "$header"
         done
         printf 'void Probe() {\n'
