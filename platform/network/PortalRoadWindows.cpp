@@ -5,8 +5,6 @@
 // runtime's network stack does on Windows.
 #include "platform/windows/Windows.h"
 
-#include <wincrypt.h>
-#include <winhttp.h>
 #include <ws2tcpip.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "platform/certificate/CertificateFields.h"
 #include "platform/certificate/PinnedCertificate.h"
 #include "platform/network/PortalRoad.h"
+#include "platform/network/RoadLibrariesWindows.h"
 #include "platform/text/Utf.h"
 
 namespace kolve {
@@ -91,13 +90,13 @@ struct InternetHandle {
     HINTERNET handle = nullptr;
     ~InternetHandle() {
         if (handle)
-            WinHttpCloseHandle(handle);
+            Road().WinHttpCloseHandle(handle);
     }
 };
 
 void SetTimeouts(HINTERNET handle, std::chrono::milliseconds limit) {
     const int ms = static_cast<int>(limit.count());
-    WinHttpSetTimeouts(handle, ms, ms, ms, ms);
+    Road().WinHttpSetTimeouts(handle, ms, ms, ms, ms);
 }
 
 // "host:port" as a proxy address with its scheme; a WinHTTP list ("a:1;b:2", or per scheme,
@@ -193,8 +192,9 @@ std::optional<ProxyChoice> AutoProxy(const std::string& url, bool detect,
     ProxyChoice choice;
     const auto answer = WithinLimit<std::pair<DWORD, std::string>>(
         [url, detect, pacUrl, limit] {
-            InternetHandle session{WinHttpOpen(kAgent, WINHTTP_ACCESS_TYPE_NO_PROXY,
-                                               WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0)};
+            InternetHandle session{Road().WinHttpOpen(kAgent, WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                                      WINHTTP_NO_PROXY_NAME,
+                                                      WINHTTP_NO_PROXY_BYPASS, 0)};
             if (!session.handle)
                 return std::pair<DWORD, std::string>(GetLastError(), "");
             SetTimeouts(session.handle, limit);
@@ -206,7 +206,7 @@ std::optional<ProxyChoice> AutoProxy(const std::string& url, bool detect,
             options.fAutoLogonIfChallenged = TRUE;
             WINHTTP_PROXY_INFO info{};
             const std::wstring wideUrl = Utf8ToWide(url);
-            if (!WinHttpGetProxyForUrl(session.handle, wideUrl.c_str(), &options, &info))
+            if (!Road().WinHttpGetProxyForUrl(session.handle, wideUrl.c_str(), &options, &info))
                 return std::pair<DWORD, std::string>(GetLastError(), "");
             const std::string proxy = info.dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY
                                           ? FirstProxy(Narrow(info.lpszProxy))
@@ -236,9 +236,9 @@ std::chrono::sys_seconds Seconds(const FILETIME& time) {
 std::string Name(const CERT_NAME_BLOB& name) {
     const DWORD type = CERT_X500_NAME_STR | CERT_NAME_STR_REVERSE_FLAG;
     CERT_NAME_BLOB copy = name;
-    const DWORD size = CertNameToStrW(X509_ASN_ENCODING, &copy, type, nullptr, 0);
+    const DWORD size = Road().CertNameToStrW(X509_ASN_ENCODING, &copy, type, nullptr, 0);
     std::wstring text(size, L'\0');
-    CertNameToStrW(X509_ASN_ENCODING, &copy, type, text.data(), size);
+    Road().CertNameToStrW(X509_ASN_ENCODING, &copy, type, text.data(), size);
     return Narrow(text.c_str());
 }
 
@@ -247,8 +247,8 @@ void Verify(PCCERT_CONTEXT certificate, const std::string& host, TlsProbe& probe
     CERT_CHAIN_PARA chainPara{};
     chainPara.cbSize = sizeof chainPara;
     PCCERT_CHAIN_CONTEXT chain = nullptr;
-    if (!CertGetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore, &chainPara,
-                                 0, nullptr, &chain)) {
+    if (!Road().CertGetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore,
+                                        &chainPara, 0, nullptr, &chain)) {
         probe.otherFault = true;
         return;
     }
@@ -262,7 +262,7 @@ void Verify(PCCERT_CONTEXT certificate, const std::string& host, TlsProbe& probe
     const auto fields = ReadCertificateFields(std::string_view(
         reinterpret_cast<const char*>(certificate->pbCertEncoded), certificate->cbCertEncoded));
     probe.wrongHost = !fields || !CertificateNamesHost(*fields, host);
-    CertFreeCertificateChain(chain);
+    Road().CertFreeCertificateChain(chain);
 }
 
 class WindowsPortalRoad final : public PortalRoad {
@@ -308,6 +308,11 @@ public:
 
     ProxyChoice ChooseProxy(const std::string& url, const NetworkSettings& network,
                             std::chrono::milliseconds limit) override {
+        if (!Road().problem.empty()) {
+            ProxyChoice choice;
+            choice.problem = Road().problem;
+            return choice;
+        }
         const std::string host = UriHost(url);
         const int port = UriPort(url).value_or(443);
         if (!network.ProxyPacUrl.empty()) {
@@ -327,7 +332,7 @@ public:
             return choice;
         }
         WINHTTP_CURRENT_USER_IE_PROXY_CONFIG user{};
-        const bool read = WinHttpGetIEProxyConfigForCurrentUser(&user);
+        const bool read = Road().WinHttpGetIEProxyConfigForCurrentUser(&user);
         const std::string fixed = Narrow(user.lpszProxy);
         const std::string fixedBypass = Narrow(user.lpszProxyBypass);
         const bool detect = read && user.fAutoDetect;
@@ -386,6 +391,11 @@ public:
 
     TlsProbe ProbeTls(const std::string& host, int port, const std::string& proxy,
                       std::chrono::milliseconds limit) override {
+        if (!Road().problem.empty()) {
+            TlsProbe failed;
+            failed.problem = Road().problem;
+            return failed;
+        }
         // WinHTTP's own time-outs bound each of its steps; the whole is bounded here too.
         const auto probe = WithinLimit<TlsProbe>(
             [host, port, proxy, limit] { return Handshake(host, port, proxy, limit); }, limit);
@@ -405,7 +415,7 @@ private:
             return probe;
         }
         const std::wstring proxyName = Utf8ToWide(proxy);
-        InternetHandle session{WinHttpOpen(
+        InternetHandle session{Road().WinHttpOpen(
             kAgent, proxy.empty() ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
             proxy.empty() ? WINHTTP_NO_PROXY_NAME : proxyName.c_str(), WINHTTP_NO_PROXY_BYPASS, 0)};
         if (!session.handle) {
@@ -413,34 +423,35 @@ private:
             return probe;
         }
         SetTimeouts(session.handle, limit);
-        InternetHandle connection{WinHttpConnect(session.handle, Utf8ToWide(host).c_str(),
-                                                 static_cast<INTERNET_PORT>(port), 0)};
-        InternetHandle request{
-            connection.handle
-                ? WinHttpOpenRequest(connection.handle, L"HEAD", L"/", nullptr, WINHTTP_NO_REFERER,
-                                     WINHTTP_DEFAULT_ACCEPT_TYPES, WINHTTP_FLAG_SECURE)
-                : nullptr};
+        InternetHandle connection{Road().WinHttpConnect(session.handle, Utf8ToWide(host).c_str(),
+                                                        static_cast<INTERNET_PORT>(port), 0)};
+        InternetHandle request{connection.handle
+                                   ? Road().WinHttpOpenRequest(connection.handle, L"HEAD", L"/",
+                                                               nullptr, WINHTTP_NO_REFERER,
+                                                               WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                                               WINHTTP_FLAG_SECURE)
+                                   : nullptr};
         // Every certificate is taken: the probe only looks, and reads the verdict itself.
         DWORD ignore = SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_DATE_INVALID |
                        SECURITY_FLAG_IGNORE_CERT_CN_INVALID | SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE;
         if (!request.handle ||
-            !WinHttpSetOption(request.handle, WINHTTP_OPTION_SECURITY_FLAGS, &ignore,
-                              sizeof ignore) ||
-            !WinHttpSendRequest(request.handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                                WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
+            !Road().WinHttpSetOption(request.handle, WINHTTP_OPTION_SECURITY_FLAGS, &ignore,
+                                     sizeof ignore) ||
+            !Road().WinHttpSendRequest(request.handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                                       WINHTTP_NO_REQUEST_DATA, 0, 0, 0)) {
             probe.problem = Problem(GetLastError());
             return probe;
         }
         PCCERT_CONTEXT certificate = nullptr;
         DWORD size = sizeof certificate;
-        if (!WinHttpQueryOption(request.handle, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &certificate,
-                                &size) ||
+        if (!Road().WinHttpQueryOption(request.handle, WINHTTP_OPTION_SERVER_CERT_CONTEXT,
+                                       &certificate, &size) ||
             !certificate) {
             // A proxy may answer the tunnel's request itself, asking for a password.
             DWORD status = 0;
             DWORD statusSize = sizeof status;
-            if (WinHttpReceiveResponse(request.handle, nullptr) &&
-                WinHttpQueryHeaders(
+            if (Road().WinHttpReceiveResponse(request.handle, nullptr) &&
+                Road().WinHttpQueryHeaders(
                     request.handle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                     WINHTTP_HEADER_NAME_BY_INDEX, &status, &statusSize, WINHTTP_NO_HEADER_INDEX) &&
                 status == HTTP_STATUS_PROXY_AUTH_REQ)
@@ -456,7 +467,7 @@ private:
         probe.notBefore = Seconds(certificate->pCertInfo->NotBefore);
         probe.notAfter = Seconds(certificate->pCertInfo->NotAfter);
         Verify(certificate, host, probe);
-        CertFreeCertificateContext(certificate);
+        Road().CertFreeCertificateContext(certificate);
         return probe;
     }
 
