@@ -80,10 +80,12 @@ int Run() {
     BrowserLockdown lockdown;
     try {
         settings = LoadPortalSettings(settingsFile);
-        lockdown = ReadBrowserLockdown(ManagedSettings::ForProgram(settingsFile)).lockdown;
+        // The policy and portal.ini are read once for both the lockdown and the proxy.
+        const ManagedSettings managed = ManagedSettings::ForProgram(settingsFile);
+        lockdown = ReadBrowserLockdown(managed).lockdown;
 
         // The administrator's proxy, when the policy sets one, replaces portal.ini's.
-        settings.Network = ManagedNetworkSettings(settingsFile);
+        settings.Network = ManagedNetworkSettings(managed.Places());
     } catch (const SettingsError& e) {
         supportLog.Note("Ayarlar okunamadı", e.what());
         application.ShowMessage(Utf8ToUtf16(e.what()), kApplicationTitle, MessageIcon::Error);

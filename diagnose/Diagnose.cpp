@@ -64,7 +64,8 @@ std::vector<DiagnosisLine> CheckRoad(const std::filesystem::path& folder) {
         return {};
     }
     try {
-        settings.Network = ManagedNetworkSettings(folder / "portal.ini");
+        settings.Network =
+            ManagedNetworkSettings(ManagedSettings::ForProgram(folder / "portal.ini").Places());
     } catch (const SettingsError& e) {
         return {Failed("Vekil sunucu ayarı", e.what())};
     }

@@ -32,10 +32,4 @@ NetworkSettings ManagedNetworkSettings(const std::vector<SettingsPlace>& places)
     return {};
 }
 
-NetworkSettings ManagedNetworkSettings(const std::filesystem::path& portalIni) {
-    std::vector<SettingsPlace> places = SystemPolicyPlaces();
-    places.push_back(IniFilePlace(portalIni, SettingSource::PortalIni));
-    return ManagedNetworkSettings(places);
-}
-
 } // namespace kolve

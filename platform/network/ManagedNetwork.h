@@ -5,7 +5,6 @@
 // another). Its values must have portal.ini's forms (NetworkSection.h).
 #pragma once
 
-#include <filesystem>
 #include <vector>
 
 #include "platform/policy/ManagedSettings.h"
@@ -18,8 +17,5 @@ namespace kolve {
 // naming the place and the key ("/etc/kolve-b2b/policy.ini: [network] ProxyServer biçimi
 // yanlış: ..."), never the value.
 NetworkSettings ManagedNetworkSettings(const std::vector<SettingsPlace>& places);
-
-// ... for the program: the system's policy places, then `portalIni`.
-NetworkSettings ManagedNetworkSettings(const std::filesystem::path& portalIni);
 
 } // namespace kolve

@@ -96,6 +96,9 @@ public:
     };
     std::optional<Found> Find(std::u16string_view section, std::u16string_view name) const;
 
+    // The places in order of precedence, for a setting that is read a section at a time.
+    const std::vector<SettingsPlace>& Places() const { return places_; }
+
     // The value in force, read in its form, or `defaultValue` from SettingSource::Default.
     // Throws SettingsError for a malformed value: "<full name> biçimi yanlış: <form>".
     template <class T>
